@@ -1,0 +1,23 @@
+function(tiltcrush_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+endfunction()
+
+# One static library per source folder; headers are included from the repository root
+# ("engine/scene.h"), so a folder's name is its include prefix.
+function(tiltcrush_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    tiltcrush_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+  if(NOT TARGET game_all)
+    add_library(game_all INTERFACE)
+  endif()
+  target_link_libraries(game_all INTERFACE ${name})
+endfunction()

@@ -1,0 +1,239 @@
+#include "engine/assets.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/files.h"
+
+namespace Engine {
+namespace {
+AssetDatabase* g_current = nullptr;
+
+bool ReadVector3(const Json& j, Vector3& out, ReadContext& ctx) {
+  const int before = ctx.ProblemCount();
+  FieldTraits<Vector3>::Read(j, out, ctx);
+  return ctx.ProblemCount() == before;
+}
+}  // namespace
+
+struct AssetDatabase::PendingFields {
+  std::string file;
+  std::string pointer;  // of the "fields" member, for messages
+  std::vector<std::string> pathSegments;
+  const Json* fields;
+  void* target;
+  const TypeInfo* type;
+  GameObject* templateRoot;
+};
+
+AssetDatabase::AssetDatabase() : templates_(SceneOptions{.playing = false}) {}
+
+AssetDatabase::~AssetDatabase() {
+  if (g_current == this) g_current = nullptr;
+}
+
+AssetDatabase* AssetDatabase::Current() { return g_current; }
+void AssetDatabase::MakeCurrent() { g_current = this; }
+
+Object* AssetDatabase::Find(std::string_view path) const {
+  auto it = byPath_.find(std::string(path));
+  return it == byPath_.end() ? nullptr : it->second;
+}
+
+std::vector<GameObject*> AssetDatabase::Templates() const {
+  std::vector<GameObject*> out;
+  for (const auto& path : paths_)
+    if (auto* go = dynamic_cast<GameObject*>(byPath_.at(path))) out.push_back(go);
+  return out;
+}
+
+std::string AssetDatabase::PathOf(const Object* asset) const {
+  for (const auto& [path, object] : byPath_)
+    if (object == asset) return path;
+  return {};
+}
+
+bool AssetDatabase::LoadFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  folder_ = folder;
+  const std::size_t problemsBefore = problems_.size();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    problems_.push_back({folder, "", "the assets folder does not exist"});
+    return false;
+  }
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file() && it->path().extension() == ".json")
+      files.push_back(fs::relative(it->path(), folder).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+
+  // Pass one creates every asset and object, pass two reads fields, so references may point
+  // anywhere regardless of file order.
+  std::vector<PendingFields> pending;
+  for (const auto& relative : files) {
+    std::string text;
+    if (Files::ReadAllText(folder + "/" + relative, text) != Files::ReadStatus::Ok) {
+      problems_.push_back({relative, "", "cannot read the file"});
+      continue;
+    }
+    LoadFile(relative, text, pending);
+  }
+  for (const auto& p : pending) {
+    ReadContext ctx(this, p.file, &problems_);
+    ctx.SetTemplateRoot(p.templateRoot);
+    std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
+    for (const auto& s : p.pathSegments) scopes.push_back(std::make_unique<ReadContext::Scope>(ctx, s));
+    p.type->Read(p.target, *p.fields, ctx);
+  }
+  return problems_.size() == problemsBefore;
+}
+
+void AssetDatabase::LoadFile(const std::string& relative, const std::string& text,
+                             std::vector<PendingFields>& pending) {
+  auto doc = std::make_unique<Json>();
+  try {
+    *doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    problems_.push_back({relative, "", std::string("malformed JSON: ") + e.what()});
+    return;
+  }
+  const Json& j = *doc;
+  documents_.push_back(std::move(doc));
+  ReadContext ctx(this, relative, &problems_);
+  const std::string path = relative.substr(0, relative.size() - 5);
+  if (byPath_.count(path)) {
+    problems_.push_back({relative, "", "an asset with this path exists already"});
+    return;
+  }
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    ctx.Problem("expected an object with a \"type\"");
+    return;
+  }
+  const std::string type = j["type"].get<std::string>();
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const bool known = it.key() == "type" || (type == "Template" ? it.key() == "root" : it.key() == "fields");
+    if (!known) {
+      ReadContext::Scope scope(ctx, it.key());
+      ctx.Problem("unknown member \"" + it.key() + "\"");
+    }
+  }
+  if (type == "Template") {
+    if (!j.contains("root")) return ctx.Problem("a template needs a \"root\" object");
+    ReadContext::Scope scope(ctx, "root");
+    const std::string defaultName = std::filesystem::path(path).filename().string();
+    const std::size_t firstPending = pending.size();
+    GameObject* root = BuildObject(j["root"], nullptr, ctx, pending, defaultName);
+    if (!root) return;
+    for (std::size_t i = firstPending; i < pending.size(); ++i) pending[i].templateRoot = root;
+    byPath_[path] = root;
+    paths_.push_back(path);
+  } else {
+    const AssetType* assetType = TypeRegistry::FindAsset(type);
+    if (!assetType) {
+      ReadContext::Scope scope(ctx, "type");
+      return ctx.Problem("unknown asset type \"" + type + "\"");
+    }
+    auto asset = assetType->create();
+    asset->SetName(std::filesystem::path(path).filename().string());
+    asset->assetPath_ = path;
+    if (j.contains("fields"))
+      pending.push_back({relative, "/fields", {"fields"}, &j["fields"], assetType->exact(asset.get()), assetType->fields,
+                         nullptr});
+    byPath_[path] = asset.get();
+    paths_.push_back(path);
+    dataAssets_.push_back(std::move(asset));
+  }
+}
+
+GameObject* AssetDatabase::BuildObject(const Json& j, Transform* parent, ReadContext& ctx,
+                                       std::vector<PendingFields>& pending, const std::string& defaultName) {
+  if (!j.is_object()) {
+    ctx.Problem("expected an object");
+    return nullptr;
+  }
+  std::string name = defaultName;
+  if (j.contains("name")) {
+    ReadContext::Scope scope(ctx, "name");
+    FieldTraits<std::string>::Read(j["name"], name, ctx);
+  }
+  GameObject& go = templates_.CreateGameObject(name, parent);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& v = it.value();
+    ReadContext::Scope scope(ctx, key);
+    if (key == "name") continue;
+    if (key == "active") {
+      bool active = true;
+      FieldTraits<bool>::Read(v, active, ctx);
+      go.SetActive(active);
+    } else if (key == "layer") {
+      int32_t layer = 0;
+      FieldTraits<int32_t>::Read(v, layer, ctx);
+      go.SetLayer(layer);
+    } else if (key == "position") {
+      Vector3 p;
+      if (ReadVector3(v, p, ctx)) go.Transform().SetLocalPosition(p);
+    } else if (key == "rotation") {
+      Vector3 e;
+      if (ReadVector3(v, e, ctx)) go.Transform().SetLocalEulerAngles(e);
+    } else if (key == "scale") {
+      Vector3 s;
+      if (ReadVector3(v, s, ctx)) go.Transform().SetLocalScale(s);
+    } else if (key == "components") {
+      if (!v.is_array()) {
+        ctx.Problem("expected a list of components");
+        continue;
+      }
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        ReadContext::Scope item(ctx, i);
+        const Json& c = v[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+          ctx.Problem("expected a component with a \"type\"");
+          continue;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = TypeRegistry::FindComponent(typeName);
+        if (!type) {
+          ReadContext::Scope t(ctx, "type");
+          ctx.Problem("unknown component type \"" + typeName + "\"");
+          continue;
+        }
+        Component* component = go.AddComponent(*type);
+        if (!component) continue;
+        for (auto m = c.begin(); m != c.end(); ++m) {
+          ReadContext::Scope member(ctx, m.key());
+          if (m.key() == "type") continue;
+          if (m.key() == "enabled") {
+            bool enabled = true;
+            FieldTraits<bool>::Read(m.value(), enabled, ctx);
+            component->SetEnabled(enabled);
+          } else if (m.key() == "fields") {
+            // Remember where we are so pass two reports the same path.
+            const std::string pointer = ctx.Pointer();
+            const std::vector<std::string>& segments = ctx.Segments();
+            pending.push_back({ctx.File(), pointer, segments, &m.value(), type->exact(component), type->fields, nullptr});
+          } else {
+            ctx.Problem("unknown member \"" + m.key() + "\"");
+          }
+        }
+      }
+    } else if (key == "children") {
+      if (!v.is_array()) {
+        ctx.Problem("expected a list of objects");
+        continue;
+      }
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        ReadContext::Scope item(ctx, i);
+        BuildObject(v[i], &go.Transform(), ctx, pending, "GameObject");
+      }
+    } else {
+      ctx.Problem("unknown member \"" + key + "\"");
+    }
+  }
+  return &go;
+}
+
+}  // namespace Engine

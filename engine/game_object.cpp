@@ -1,0 +1,52 @@
+#include "engine/game_object.h"
+
+#include "engine/log.h"
+#include "engine/scene.h"
+
+namespace Engine {
+
+GameObject::GameObject(Engine::Scene& scene) : scene_(&scene) {
+  auto transform = std::make_unique<Engine::Transform>();
+  transform_ = transform.get();
+  transform->gameObject_ = this;
+  transform->type_ = &ComponentTypeOf<Engine::Transform>();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const Engine::Transform* parent = transform_->Parent();
+  const bool parentActive = !parent || parent->GameObject().ActiveInHierarchy();
+  if (!parentActive) return;
+  if (active)
+    scene_->ActivateHierarchy(*this);
+  else
+    scene_->DeactivateHierarchy(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType* type, uint32_t hooks) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  c.type_ = type;
+  c.hooks_ = hooks;
+  components_.push_back(std::move(component));
+  scene_->OnComponentAttached(c);
+}
+
+Component* GameObject::AddComponent(const ComponentType& type) {
+  if (!type.create) {
+    Log::Error("Cannot add a component of type " + type.name);
+    return nullptr;
+  }
+  auto component = type.create();
+  Component* raw = component.get();
+  Attach(std::move(component), &type, type.hooks);
+  return raw;
+}
+
+void GameObject::RequestDestroy() { scene_->Destroy(this); }
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+// Vectors, rotations and colours, on glm.
+//
+// Conventions: y is up, the world is left-handed (x right, z forward), angles are in degrees at
+// every public interface. Euler angles (x, y, z) rotate about z first, then x, then y, all about
+// the parent's axes: q = qy * qx * qz.
+
+#define GLM_FORCE_XYZW_ONLY
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+using Matrix4 = glm::mat4;
+
+struct Color {
+  float r = 0, g = 0, b = 0, a = 1;
+  bool operator==(const Color&) const = default;
+  static Color White() { return {1, 1, 1, 1}; }
+  static Color Black() { return {0, 0, 0, 1}; }
+  static Color Clear() { return {0, 0, 0, 0}; }
+};
+
+namespace Math {
+inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kDeg2Rad = kPi / 180.0f;
+inline constexpr float kRad2Deg = 180.0f / kPi;
+
+inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+Quaternion Euler(const Vector3& degrees);
+Vector3 EulerAngles(const Quaternion& q);  // inverse of Euler, each angle in [0, 360)
+Quaternion AngleAxis(float degrees, const Vector3& axis);
+
+float Clamp(float v, float lo, float hi);
+float Clamp01(float v);
+float Lerp(float a, float b, float t);
+float MoveTowards(float current, float target, float maxDelta);
+// Shortest signed difference of two angles in degrees, in (-180, 180].
+float DeltaAngle(float current, float target);
+float MoveTowardsAngle(float current, float target, float maxDelta);
+// Critically damped spring toward target; velocity is carried between calls.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed = 1e30f);
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float deltaTime, float maxSpeed = 1e30f);
+float SqrMagnitude(const Vector3& v);
+}  // namespace Math
+
+}  // namespace Engine

@@ -1,0 +1,96 @@
+#pragma once
+// Base of everything the engine owns: scene objects, components, data assets.
+//
+//   Object       — name, a run-unique instance id, and a handle slot for weak references
+//   Ref<T>       — a weak reference that reads as empty once its object is destroyed
+//   IsAlive(ref) — the test for destroyed objects
+//
+// Weak references use a slot table with generations (the idea of Box2D's ids): a slot is
+// recycled after its object is gone, but with a new generation, so an old reference never
+// resolves to the newcomer. Resolving a reference is two loads and a compare, no allocation.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Engine {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  int32_t GetInstanceID() const { return instanceId_; }
+  virtual const std::string& Name() const { return name_; }
+  virtual void SetName(std::string name) { name_ = std::move(name); }
+
+  // Marks this object for destruction at the end of the frame (or at once outside a frame).
+  // Scene objects and components override how; plain assets cannot be destroyed.
+  virtual void RequestDestroy() {}
+
+  uint32_t HandleIndex() const { return handleIndex_; }
+  uint32_t HandleGeneration() const { return handleGeneration_; }
+
+ private:
+  std::string name_;
+  int32_t instanceId_;
+  uint32_t handleIndex_;
+  uint32_t handleGeneration_;
+};
+
+namespace detail {
+// Generation of a live handle slot, or a value that never matches once the object is gone.
+bool HandleAlive(uint32_t index, uint32_t generation);
+}  // namespace detail
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* object) { Reset(object); }
+  Ref(T& object) { Reset(&object); }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) {
+    Reset(other.Get());
+  }
+
+  void Reset(T* object) {
+    ptr_ = object;
+    if (object) {
+      const Object* base = object;
+      index_ = base->HandleIndex();
+      generation_ = base->HandleGeneration();
+    }
+  }
+
+  T* Get() const { return ptr_ && detail::HandleAlive(index_, generation_) ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+  // True when the reference was set to something, alive or not (a "destroyed" reference).
+  bool WasSet() const { return ptr_ != nullptr; }
+
+  // Identity comparison that does not need the object to be alive.
+  template <class U>
+  bool operator==(const Ref<U>& other) const {
+    return Get() == other.Get();
+  }
+  bool operator==(const T* other) const { return Get() == other; }
+
+ private:
+  T* ptr_ = nullptr;
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;
+};
+
+template <class T>
+bool IsAlive(const Ref<T>& ref) {
+  return ref.Get() != nullptr;
+}
+
+}  // namespace Engine

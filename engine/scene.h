@@ -1,0 +1,173 @@
+#pragma once
+// A scene: owns every scene object, runs the frame, and holds class-wide state.
+//
+//   CreateGameObject / Instantiate / Destroy  — object lifetime (destruction at end of frame)
+//   FindObjectOfType<T>                        — first component of a type, roots in order
+//   Frame(dt)                                  — advances exactly one frame (see below)
+//   Statics<T>()                               — class-wide state that lives and dies with the
+//                                                scene (singleton slots, throttles, ...)
+//   AddSystem                                  — physics, input, rendering and audio plug in here
+//
+// One frame: clock; systems' BeginFrame (input); pending Starts; physics steps (each:
+// FixedUpdate hooks, systems' PhysicsStep, which simulates and delivers contacts); pending
+// Starts; Update hooks; timed sequences; LateUpdate hooks; systems' Render; end-of-frame
+// sequences; deferred destructions.
+//
+// Several scenes may exist (the asset store keeps templates in one that never plays), but only
+// the current one is reached by the static helpers (Time, Random, singletons).
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/coroutine_scheduler.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/time.h"
+
+namespace Engine {
+
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void BeginFrame(Scene&) {}
+  virtual void PhysicsStep(Scene&, float /*step*/) {}
+  virtual void Render(Scene&) {}
+};
+
+struct SceneOptions {
+  bool playing = true;     // false: a store of templates, no hooks are ever called
+  int32_t randomSeed = 0;  // seed of the scene's global generator
+};
+
+class Scene {
+ public:
+  explicit Scene(SceneOptions options = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene* Current();
+  void MakeCurrent();
+  bool IsPlaying() const { return options_.playing; }
+
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  // A deep copy of original (any scene's object, a template included) under parent, keeping the
+  // original's local placement. References inside the copied tree point into the copy.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  template <class T>
+  T& Instantiate(const T& originalComponent, Transform* parent = nullptr);
+
+  void Destroy(Object* object);           // end of frame (at once in a scene that does not play)
+  void DestroyImmediate(Object* object);  // tooling only
+
+  const std::vector<Transform*>& Roots() const { return roots_; }
+  int ObjectCount() const { return static_cast<int>(objects_.size()); }
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+  void Frame(float unscaledDeltaTime);
+  // Delivers OnApplicationQuit once; the destructor calls it too.
+  void Quit();
+  void SetPaused(bool paused);
+  void SetFocused(bool focused);
+
+  Clock& GetClock() { return clock_; }
+  const Clock& GetClock() const { return clock_; }
+  SeededRandom& GlobalRandom() { return random_; }
+  CoroutineScheduler& Coroutines() { return coroutines_; }
+
+  void AddSystem(SceneSystem* system);
+  void RemoveSystem(SceneSystem* system);
+
+  template <class T>
+  T& Statics();
+
+  // Lifecycle plumbing used by GameObject and Component.
+  void OnComponentAttached(Component& c);
+  void ActivateHierarchy(GameObject& root);
+  void DeactivateHierarchy(GameObject& root);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void OnRootChanged(Transform& t, bool isRoot);
+
+ private:
+  struct HookList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+  };
+  struct StaticSlot {
+    std::shared_ptr<void> value;
+  };
+
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void RunHookList(int which);
+  void RunPendingStarts();
+  void ProcessDestructions();
+  void DestroyNow(GameObject& go);
+  void DestroyComponentNow(Component& c);
+  void FreeObject(GameObject& go);
+  void CompactLists();
+  void CallOnDestroy(GameObject& go);
+  static std::size_t NextStaticIndex();
+  template <class T>
+  static std::size_t StaticIndex() {
+    static const std::size_t index = NextStaticIndex();
+    return index;
+  }
+
+  SceneOptions options_;
+  Clock clock_;
+  SeededRandom random_;
+  CoroutineScheduler coroutines_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  HookList lists_[3];
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Object>> pendingDestroys_;
+  std::vector<SceneSystem*> systems_;
+  std::vector<StaticSlot> statics_;
+  double fixedAccumulator_ = 0;
+  bool quitDelivered_ = false;
+  bool tearingDown_ = false;
+  Scene* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T& Scene::Instantiate(const T& originalComponent, Transform* parent) {
+  const GameObject& source = originalComponent.GameObject();
+  GameObject& copy = Instantiate(source, parent);
+  // The copy's component at the same position as the original's.
+  const auto& from = source.Components();
+  for (std::size_t i = 0; i < from.size(); ++i)
+    if (from[i].get() == &originalComponent) return *static_cast<T*>(copy.Components()[i].get());
+  return *copy.GetComponent<T>();
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (Transform* root : roots_)
+    if (T* t = root->GameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  for (Transform* root : roots_) root->GameObject().GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T& Scene::Statics() {
+  const std::size_t index = StaticIndex<T>();
+  if (statics_.size() <= index) statics_.resize(index + 1);
+  auto& slot = statics_[index];
+  if (!slot.value) slot.value = std::make_shared<T>();
+  return *static_cast<T*>(slot.value.get());
+}
+
+}  // namespace Engine

@@ -1,0 +1,203 @@
+#include "engine/transform.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+
+namespace Engine {
+
+void Transform::MarkDirty() {
+  hasChanged_ = true;
+  if (dirty_) return;  // a stale transform's subtree is stale already
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  dirty_ = false;  // force the walk: children may be clean while this one was stale
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = glm::normalize(q);
+  dirty_ = false;
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  dirty_ = false;
+  MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  dirty_ = false;
+  MarkDirty();
+}
+
+Vector3 Transform::LocalEulerAngles() const { return Math::EulerAngles(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Math::Euler(d)); }
+
+const Matrix4& Transform::LocalToWorldMatrix() const {
+  if (dirty_) {
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.0f), localScale_);
+    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vector3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::Rotation() const {
+  Quaternion q = localRotation_;
+  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+
+Vector3 Transform::EulerAngles() const { return Math::EulerAngles(Rotation()); }
+void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Math::Euler(d)); }
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  if (!parent_) return SetLocalPositionAndRotation(p, q);
+  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), glm::inverse(parent_->Rotation()) * q);
+}
+
+Vector3 Transform::LossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+  return s;
+}
+
+Vector3 Transform::Forward() const { return Rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(LocalToWorldMatrix() * Vector4(local, 1.0f));
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(WorldToLocalMatrix() * Vector4(world, 1.0f));
+}
+Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+  return glm::inverse(Rotation()) * world;
+}
+
+void Transform::DetachFromParent() {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = nullptr;
+  } else {
+    GameObject().Scene().OnRootChanged(*this, false);
+  }
+}
+
+void Transform::AttachTo(Transform* parent, int index) {
+  parent_ = parent;
+  if (parent) {
+    auto& siblings = parent->children_;
+    if (index < 0 || index > static_cast<int>(siblings.size())) index = static_cast<int>(siblings.size());
+    siblings.insert(siblings.begin() + index, this);
+  } else {
+    GameObject().Scene().OnRootChanged(*this, true);
+  }
+  dirty_ = false;
+  MarkDirty();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  // Refuse cycles and cross-scene moves: both would corrupt the hierarchy.
+  if (parent && (parent->IsChildOf(*this) || &parent->GameObject().Scene() != &GameObject().Scene())) return;
+  const Vector3 worldPos = Position();
+  const Quaternion worldRot = Rotation();
+  const Vector3 worldScale = LossyScale();
+  const bool wasActive = GameObject().ActiveInHierarchy();
+  DetachFromParent();
+  AttachTo(parent, -1);
+  if (worldPositionStays) {
+    SetPositionAndRotation(worldPos, worldRot);
+    const Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
+    SetLocalScale(worldScale / ps);
+  }
+  Engine::GameObject& go = GameObject();
+  const bool nowActive = go.ActiveSelf() && (!parent || parent->GameObject().ActiveInHierarchy());
+  if (nowActive != wasActive) {
+    if (nowActive)
+      go.Scene().ActivateHierarchy(go);
+    else
+      go.Scene().DeactivateHierarchy(go);
+  }
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& siblings = parent_ ? parent_->children_ : GameObject().Scene().Roots();
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  return it == siblings.end() ? 0 : static_cast<int>(it - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (name.empty() || name == ".") continue;
+    const Transform* next = nullptr;
+    for (const Transform* c : current->children_) {
+      if (c->Name() == name) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+std::string Transform::PathFrom(const Transform& ancestor) const {
+  std::string path;
+  for (const Transform* t = this; t && t != &ancestor; t = t->parent_)
+    path = path.empty() ? t->Name() : t->Name() + "/" + path;
+  return path;
+}
+
+}  // namespace Engine

@@ -1,0 +1,87 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale under an ordered parent.
+//
+// World placement is derived and cached; changing a transform marks its subtree stale and the
+// next world query recomputes only what it needs. Every scene object has exactly one Transform,
+// created with it and never removed.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace Engine {
+
+class Transform final : public Component {
+ public:
+  // Local placement, relative to the parent.
+  const Vector3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& p);
+  const Quaternion& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quaternion& q);
+  Vector3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const Vector3& degrees);
+  const Vector3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& s);
+  void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  // World placement.
+  Vector3 Position() const;
+  void SetPosition(const Vector3& p);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 EulerAngles() const;
+  void SetEulerAngles(const Vector3& degrees);
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+  Vector3 LossyScale() const;
+  const Matrix4& LocalToWorldMatrix() const;
+  Matrix4 WorldToLocalMatrix() const;
+
+  Vector3 Forward() const;
+  Vector3 Right() const;
+  Vector3 Up() const;
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const;
+  Vector3 InverseTransformDirection(const Vector3& world) const;
+
+  // Hierarchy.
+  Transform* Parent() const { return parent_; }
+  // With worldPositionStays the world placement is kept, otherwise the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_[static_cast<std::size_t>(index)]; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  Transform& Root();
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  // A child by relative path of names, "Body/Ball"; nothing when no such child.
+  Transform* Find(std::string_view path) const;
+  std::string PathFrom(const Transform& ancestor) const;
+
+  // Set on every change of this transform or of an ancestor; cleared by whoever consumes it.
+  bool HasChanged() const { return hasChanged_; }
+  void SetHasChanged(bool changed) { hasChanged_ = changed; }
+
+  bool CanDisable() const override { return false; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void MarkDirty();
+  void AttachTo(Transform* parent, int index);
+  void DetachFromParent();
+
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Matrix4 world_{1.0f};
+  mutable bool dirty_ = true;
+  bool hasChanged_ = true;
+};
+
+}  // namespace Engine
