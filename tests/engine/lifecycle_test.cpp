@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+class Tracer : public Component {
+ public:
+  std::string tag = "t";
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* hook) {
+    if (g_trace) g_trace->push_back(tag + "." + hook);
+  }
+};
+
+class NoHooks : public Component {};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_trace = &trace; }
+  void TearDown() override { g_trace = nullptr; }
+  std::vector<std::string> trace;
+};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrder) {
+  Scene scene;
+  scene.GetClock().fixedDeltaTime = 0.02f;
+  GameObject& go = scene.CreateGameObject("a");
+  go.AddComponent<Tracer>();
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+  trace.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Start", "t.FixedUpdate", "t.Update", "t.LateUpdate"}));
+  trace.clear();
+  scene.Frame(0.01f);  // not enough time for a physics step
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Update", "t.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationToAwake) {
+  Scene scene;
+  GameObject& parent = scene.CreateGameObject("parent");
+  parent.SetActive(false);
+  GameObject& child = scene.CreateGameObject("child", &parent.Transform());
+  auto& t = child.AddComponent<Tracer>();
+  EXPECT_TRUE(trace.empty());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  parent.SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+  trace.clear();
+  t.SetEnabled(false);
+  parent.SetActive(false);  // already disabled: no second OnDisable
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.OnDisable"}));
+  trace.clear();
+  parent.SetActive(true);
+  t.SetEnabled(true);
+  scene.Frame(0.016f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.OnEnable", "t.Start", "t.Update", "t.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStillAwakesButNeverStarts) {
+  Scene scene;
+  GameObject& go = scene.CreateGameObject("a");
+  go.SetActive(false);
+  go.AddComponent<Tracer>().SetEnabled(false);
+  go.SetActive(true);
+  scene.Frame(0.02f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+  Scene scene;
+  GameObject& go = scene.CreateGameObject("a");
+  GameObject& child = scene.CreateGameObject("child", &go.Transform());
+  auto& tracer = child.AddComponent<Tracer>();
+  Ref<GameObject> ref(go);
+  Ref<Tracer> childRef(tracer);
+  scene.Frame(0.02f);
+  trace.clear();
+
+  scene.Destroy(&go);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_TRUE(childRef);
+  EXPECT_TRUE(trace.empty());
+  scene.Frame(0.02f);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  // It still ran this frame, then went.
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.FixedUpdate", "t.Update", "t.LateUpdate", "t.OnDisable",
+                                             "t.OnDestroy"}));
+  EXPECT_EQ(scene.ObjectCount(), 0);
+  EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(LifecycleTest, RecycledSlotNeverRevivesAnOldReference) {
+  Scene scene;
+  Ref<GameObject> old(scene.CreateGameObject("old"));
+  scene.DestroyImmediate(old.Get());
+  GameObject& fresh = scene.CreateGameObject("fresh");
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(Ref<GameObject>(fresh));
+  EXPECT_NE(old.Get(), &fresh);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsObject) {
+  Scene scene;
+  GameObject& go = scene.CreateGameObject("a");
+  auto& t = go.AddComponent<Tracer>();
+  scene.Destroy(&t);
+  scene.Frame(0.02f);
+  EXPECT_EQ(go.GetComponent<Tracer>(), nullptr);
+  EXPECT_EQ(go.ComponentCount(), 1);  // the Transform
+}
+
+TEST_F(LifecycleTest, OnlyOverriddenHooksAreRegistered) {
+  EXPECT_EQ(HookMaskOf<NoHooks>(), 0u);
+  EXPECT_EQ(HookMaskOf<Tracer>(), HookBits::Update | HookBits::FixedUpdate | HookBits::LateUpdate);
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+  struct Spawner : Component {
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      auto& t = Scene().CreateGameObject("late").AddComponent<Tracer>();
+      t.tag = "late";
+    }
+  };
+  Scene scene;
+  scene.CreateGameObject("s").AddComponent<Spawner>();
+  scene.Frame(0.016f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  trace.clear();
+  scene.Frame(0.016f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST(HierarchyTest, LookupsWalkDepthFirstAndRespectActiveFlags) {
+  Scene scene;
+  GameObject& root = scene.CreateGameObject("root");
+  GameObject& a = scene.CreateGameObject("a", &root.Transform());
+  GameObject& a1 = scene.CreateGameObject("a1", &a.Transform());
+  GameObject& b = scene.CreateGameObject("b", &root.Transform());
+  auto& ta1 = a1.AddComponent<NoHooks>();
+  auto& tb = b.AddComponent<NoHooks>();
+  std::vector<NoHooks*> all;
+  root.GetComponentsInChildren(all);
+  EXPECT_EQ(all, (std::vector<NoHooks*>{&ta1, &tb}));
+  a.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<NoHooks>(), &tb);
+  EXPECT_EQ(root.GetComponentInChildren<NoHooks>(true), &ta1);
+  EXPECT_EQ(a1.GetComponentInParent<NoHooks>(), nullptr);  // a1 is inactive through a
+  EXPECT_EQ(a1.GetComponentInParent<NoHooks>(true), &ta1);
+  EXPECT_EQ(scene.FindObjectOfType<NoHooks>(), &tb);
+  EXPECT_EQ(root.Transform().Find("a/a1"), &a1.Transform());
+  EXPECT_EQ(root.Transform().Find("a/zz"), nullptr);
+}
+
+TEST(TransformTest, WorldPlacementFollowsParentAndEulerOrderIsZXY) {
+  Scene scene;
+  GameObject& parent = scene.CreateGameObject("p");
+  GameObject& child = scene.CreateGameObject("c", &parent.Transform());
+  parent.Transform().SetLocalPosition({10, 0, 0});
+  parent.Transform().SetLocalEulerAngles({0, 90, 0});
+  child.Transform().SetLocalPosition({0, 0, 1});
+  const Vector3 p = child.Transform().Position();
+  EXPECT_NEAR(p.x, 11, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+
+  // z first, then x, then y: forward (0,0,1) after Euler(90, 90, 0) points down.
+  const Vector3 f = Math::Euler({90, 90, 0}) * Vector3(0, 0, 1);
+  EXPECT_NEAR(f.y, -1, 1e-4);
+  const Vector3 angles = Math::EulerAngles(Math::Euler({30, 45, 60}));
+  EXPECT_NEAR(angles.x, 30, 1e-3);
+  EXPECT_NEAR(angles.y, 45, 1e-3);
+  EXPECT_NEAR(angles.z, 60, 1e-3);
+
+  // Re-parenting keeps the world placement unless asked otherwise.
+  child.Transform().SetParent(nullptr);
+  EXPECT_NEAR(child.Transform().Position().x, 11, 1e-4);
+  child.Transform().SetParent(&parent.Transform(), false);
+  EXPECT_NEAR(child.Transform().LocalPosition().x, 11, 1e-4);
+}
+
+TEST(TransformTest, ParentingRefusesCycles) {
+  Scene scene;
+  GameObject& a = scene.CreateGameObject("a");
+  GameObject& b = scene.CreateGameObject("b", &a.Transform());
+  a.Transform().SetParent(&b.Transform());
+  EXPECT_EQ(a.Transform().Parent(), nullptr);
+  EXPECT_EQ(b.Transform().Parent(), &a.Transform());
+}
+
+TEST(SceneTest, StaticsAreResetWithTheScene) {
+  struct Counter {
+    int value = 0;
+  };
+  {
+    Scene scene;
+    scene.Statics<Counter>().value = 5;
+    EXPECT_EQ(Scene::Current(), &scene);
+  }
+  EXPECT_EQ(Scene::Current(), nullptr);
+  Scene next;
+  EXPECT_EQ(next.Statics<Counter>().value, 0);
+}
+
+TEST(SceneTest, TimeScaleZeroFreezesGameTimeAndPhysicsSteps) {
+  struct Stepper : Component {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+  };
+  Scene scene;
+  auto& s = scene.CreateGameObject("s").AddComponent<Stepper>();
+  scene.Frame(0.02f);
+  Time::SetTimeScale(0);
+  for (int i = 0; i < 10; ++i) scene.Frame(0.02f);
+  EXPECT_EQ(s.steps, 1);
+  EXPECT_FLOAT_EQ(Time::GameTime(), 0.02f);
+  EXPECT_NEAR(Time::UnscaledTime(), 0.22f, 1e-5);
+}
+
+}  // namespace
