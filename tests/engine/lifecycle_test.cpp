@@ -143,6 +143,7 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     }
   };
   Scene scene;
+  scene.GetClock().fixedDeltaTime = 1.0f;  // keep physics steps out of this trace
   scene.CreateGameObject("s").AddComponent<Spawner>();
   scene.Frame(0.016f);
   EXPECT_EQ(trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
