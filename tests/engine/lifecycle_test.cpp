@@ -146,7 +146,8 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
   scene.GetClock().fixedDeltaTime = 1.0f;  // keep physics steps out of this trace
   scene.CreateGameObject("s").AddComponent<Spawner>();
   scene.Frame(0.016f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  // Its creation hooks ran inside AddComponent, before the tag was set.
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
   trace.clear();
   scene.Frame(0.016f);
   EXPECT_EQ(trace, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
