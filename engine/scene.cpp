@@ -416,11 +416,11 @@ void Scene::FreeObject(GameObject& go) {
   }
   const auto index = static_cast<std::size_t>(go.storeIndex_);
   if (index >= objects_.size() || objects_[index].get() != &go) return;
+  std::unique_ptr<GameObject> dying = std::move(objects_[index]);
   if (index != objects_.size() - 1) {
     objects_[index] = std::move(objects_.back());
     objects_[index]->storeIndex_ = static_cast<int32_t>(index);
   }
-  std::unique_ptr<GameObject> dying = std::move(objects_.back());
   objects_.pop_back();
   // Children were freed before; make sure nobody still lists this one.
   dying->transform_->children_.clear();
