@@ -2,6 +2,9 @@
 // Base of designer data assets (CoreDef, ProgressionDef, locales, ...): read-only shared data
 // loaded from assets/*.json and reached through a Ref or Resources::Load.
 
+#include <string>
+#include <vector>
+
 #include "engine/object.h"
 
 namespace Engine {
@@ -9,6 +12,10 @@ namespace Engine {
 class Asset : public Object {
  public:
   const std::string& AssetPath() const { return assetPath_; }
+
+  // Called once every asset is loaded: report data that would fail later (an empty list that
+  // must not be empty, ...). Each message becomes a problem of this asset's file.
+  virtual void Validate(std::vector<std::string>& /*problems*/) const {}
 
  private:
   friend class AssetDatabase;

@@ -88,6 +88,11 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
     for (const auto& s : p.pathSegments) scopes.push_back(std::make_unique<ReadContext::Scope>(ctx, s));
     p.type->Read(p.target, *p.fields, ctx);
   }
+  for (const auto& asset : dataAssets_) {
+    std::vector<std::string> messages;
+    asset->Validate(messages);
+    for (auto& m : messages) problems_.push_back({asset->AssetPath() + ".json", "", std::move(m)});
+  }
   return problems_.size() == problemsBefore;
 }
 
