@@ -11,6 +11,7 @@
 //   OnDisable    when disabled, deactivated, or before destruction
 //   OnDestroy    when destroyed (only if Awake ran)
 //   OnApplicationQuit / Pause / Focus — application life cycle
+//   OnCollision* / OnTrigger*  — contacts after each physics step (engine/physics/physics.h)
 // Only the hooks a class overrides cost anything per frame: the scene keeps a list per hook and
 // registers a component only in the lists of hooks its class overrides.
 //
@@ -29,6 +30,8 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Scene;
+class Collider;
+struct Collision;
 struct ComponentType;
 
 namespace HookBits {
@@ -78,6 +81,11 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  // Contacts, delivered after each physics step whether or not the component is enabled.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 
   virtual bool CanDisable() const { return true; }
 

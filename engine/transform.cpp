@@ -15,24 +15,28 @@ void Transform::MarkDirty() {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+  ++localVersion_;
   localPosition_ = p;
   dirty_ = false;  // force the walk: children may be clean while this one was stale
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
+  ++localVersion_;
   localRotation_ = glm::normalize(q);
   dirty_ = false;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+  ++localVersion_;
   localScale_ = s;
   dirty_ = false;
   MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  ++localVersion_;
   localPosition_ = p;
   localRotation_ = glm::normalize(q);
   dirty_ = false;
@@ -110,6 +114,7 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::AttachTo(Transform* parent, int index) {
+  ++localVersion_;
   parent_ = parent;
   if (parent) {
     auto& siblings = parent->children_;

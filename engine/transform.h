@@ -65,6 +65,10 @@ class Transform final : public Component {
   bool HasChanged() const { return hasChanged_; }
   void SetHasChanged(bool changed) { hasChanged_ = changed; }
 
+  // Grows with every change of the local placement or of the parent. Lets a system that caches
+  // a placement relative to some ancestor (the physics world's compounds) skip unchanged ones.
+  uint32_t LocalVersion() const { return localVersion_; }
+
   bool CanDisable() const override { return false; }
 
  private:
@@ -82,6 +86,7 @@ class Transform final : public Component {
   mutable Matrix4 world_{1.0f};
   mutable bool dirty_ = true;
   bool hasChanged_ = true;
+  uint32_t localVersion_ = 0;
 };
 
 }  // namespace Engine

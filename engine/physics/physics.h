@@ -1,0 +1,176 @@
+#pragma once
+// Rigid-body physics on Bullet, the way the game sees it.
+//
+//   PhysicsWorld        — one per playing scene (a SceneSystem); steps Bullet at the scene's fixed
+//                         step and delivers contacts right after each step
+//   PhysicsLayers       — 32 named layers and which pairs of layers collide
+//   Rigidbody           — dynamic or kinematic body; MovePosition/MoveRotation of a kinematic body
+//                         happen inside the next step, so it pushes and carries what lies on it
+//   Collider            — Sphere/Box/Capsule/MeshCollider; a collider on a child object of a body
+//                         moves with the body; a collider with no body above it is static
+//   Physics             — queries on the current scene's world: Raycast, SphereCastNonAlloc,
+//                         SyncTransforms, AutoSyncTransforms
+//
+// Contacts: after each step, OnCollisionEnter/Exit (solid pairs) and OnTriggerEnter/Exit (a pair
+// with a trigger) go to every component of the collider's object and of its body's object,
+// enabled or not, for both sides of the pair. Callbacks may destroy, deactivate or create
+// bodies; the world applies such changes safely.
+//
+// Crowds: triggers on the children of one body whose layer pairs only with few layers may be
+// grouped by the world into one broadphase entry per body and layer (a compound), so thousands
+// of character triggers on a tilting level cost one entry, not thousands.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/reflect.h"
+#include "engine/scene.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class PhysicsWorld;
+
+class PhysicsLayers {
+ public:
+  static constexpr int kCount = 32;
+  // The project's layer table; "Default" is layer 0. Names come from the physics settings asset.
+  static int NameToLayer(std::string_view name);  // -1 when unknown
+  static std::string LayerToName(int layer);
+  static uint32_t GetMask(std::initializer_list<std::string_view> names);
+  static void SetLayerName(int layer, std::string name);
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
+  static void ResetToDefaults();
+};
+
+struct RaycastHit {
+  Vector3 point{0};
+  Vector3 normal{0};
+  float distance = 0;
+  Collider* collider = nullptr;
+};
+
+struct Collision {
+  Collider* collider = nullptr;        // the other collider
+  Rigidbody* rigidbody = nullptr;      // the other body, may be null (static)
+  Engine::GameObject* gameObject = nullptr;  // the other collider's object
+  Vector3 point{0};
+  Vector3 normal{0};
+};
+
+enum class CollisionDetectionMode { Discrete, Continuous };
+
+class Rigidbody : public Component {
+ public:
+  float mass = 1;
+  float drag = 0;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  CollisionDetectionMode collisionDetection = CollisionDetectionMode::Discrete;
+  float friction = 0.6f;
+  float restitution = 0;
+  float rollingFriction = 0;
+
+  static void Reflect(Fields<Rigidbody>& f);
+
+  // Kinematic moves: applied during the next physics step.
+  void MovePosition(const Vector3& position);
+  void MoveRotation(const Quaternion& rotation);
+  Vector3 Position() const;
+  Quaternion Rotation() const;
+  Vector3 Velocity() const;
+  void SetVelocity(const Vector3& v);
+  Vector3 AngularVelocity() const;
+  void SetAngularVelocity(const Vector3& v);
+  void AddForce(const Vector3& force);
+  float SleepThreshold() const { return sleepThreshold_; }
+  void SetSleepThreshold(float threshold);  // 0: never sleeps
+  bool IsSleeping() const;
+  void WakeUp();
+  void SetKinematic(bool kinematic);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  float sleepThreshold_ = 0.005f;
+  void* handle_ = nullptr;  // the world's record
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vector3 center{0};
+
+  static void Reflect(Fields<Collider>& f);
+
+  Rigidbody* AttachedRigidbody() const;
+  // World-space axis-aligned bounds.
+  void Bounds(Vector3& min, Vector3& max) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  friend class PhysicsWorld;
+  void* handle_ = nullptr;
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  static void Reflect(Fields<SphereCollider>& f);
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vector3 size{1, 1, 1};
+  static void Reflect(Fields<BoxCollider>& f);
+};
+
+// Axis along the object's local y.
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2;
+  static void Reflect(Fields<CapsuleCollider>& f);
+};
+
+// A triangle mesh: one of the generated primitives ("box", "ramp", "cylinder", "quad"), scaled by
+// the object's scale. Static or kinematic use only, like the engines we follow.
+class MeshCollider : public Collider {
+ public:
+  std::string mesh = "box";
+  static void Reflect(Fields<MeshCollider>& f);
+};
+
+class Physics {
+ public:
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask = ~0u);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u);
+  // Every collider the sphere touches along the sweep, at most hits.size(), unordered.
+  static int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
+                                std::span<RaycastHit> hits, float maxDistance, uint32_t layerMask = ~0u);
+  // Makes the world take over every transform change made since the last step.
+  static void SyncTransforms();
+  static bool AutoSyncTransforms();
+  static void SetAutoSyncTransforms(bool automatic);
+  static Vector3 Gravity();
+  static void SetGravity(const Vector3& g);
+  static PhysicsWorld* World();  // the current scene's world, created on first use
+};
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the tiltcrush executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Launcher {
+
+struct Options {
+  bool headless = false;
+  int64_t frames = -1;  // -1: run until the game quits
+  bool checkAssets = false;
+  std::string assetsFolder;  // empty: the project's assets/
+  std::string dataDir;       // empty: the platform's persistent data folder
+  std::optional<int32_t> seed;
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and writes the reason to error.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
+const char* Usage();
+
+}  // namespace Launcher
