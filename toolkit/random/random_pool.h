@@ -1,7 +1,8 @@
 #pragma once
 // Weighted draws from designer-made pools.
 //
-//   RandomPoolElement<T> — one entry: an element and its integer weight (1 by default)
+//   RandomPoolElement<T> — one entry: an element and its integer weight (1 by default); read
+//                          from assets as {"element": ..., "weight": ...}
 //   RandomPoolUtils      — getPoolMaxValue (sum of the weights), DrawElementFromPool
 //
 // Entries with a weight below 1 are never drawn but still count in the sum, so a negative weight
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/reflect.h"
 
 namespace Vorn::Toolkit {
 
@@ -21,6 +23,10 @@ template <class T>
 struct RandomPoolElement {
   T element{};
   int32_t weight = 1;
+
+  static void Reflect(Engine::Fields<RandomPoolElement<T>>& f) {
+    f.Field("element", &RandomPoolElement::element).Field("weight", &RandomPoolElement::weight);
+  }
 };
 
 class RandomPoolUtils {

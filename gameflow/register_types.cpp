@@ -1,0 +1,14 @@
+#include "gameflow/register_types.h"
+
+#include "engine/registry.h"
+#include "gameflow/core_behaviour.h"
+#include "gameflow/core_def.h"
+#include "gameflow/progression_def.h"
+#include "gameflow/section.h"
+
+void RegisterGameflowTypes() {
+  Engine::TypeRegistry::DataAsset<CoreDef>("CoreDef");
+  Engine::TypeRegistry::DataAsset<ProgressionDef>("ProgressionDef");
+  Engine::TypeRegistry::Component<CoreDefProvider>("CoreDefProvider");
+  Engine::TypeRegistry::Component<Section>("Section");
+}

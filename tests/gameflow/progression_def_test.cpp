@@ -1,0 +1,148 @@
+#include "gameflow/progression_def.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actors/register_types.h"
+#include "engine/engine.h"
+#include "gameflow/core_def.h"
+#include "gameflow/register_types.h"
+#include "progression_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using TestSupport::ProgressionBuilder;
+
+// ---- load-time checks -------------------------------------------------------------------------
+
+struct ValidateCase {
+  const char* name;
+  std::function<void(ProgressionBuilder&)> build;
+  std::vector<std::string> expected;
+};
+
+class ProgressionValidate : public ::testing::TestWithParam<ValidateCase> {};
+
+TEST_P(ProgressionValidate, ReportsWhatGenerationCannotHonour) {
+  ProgressionBuilder b;
+  GetParam().build(b);
+  std::vector<std::string> problems;
+  b.progression.Validate(problems);
+  EXPECT_EQ(problems, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressionDef, ProgressionValidate,
+    ::testing::Values(ValidateCase{"Valid",
+                                   [](ProgressionBuilder& b) {
+                                     b.AddSection("a", 0);
+                                     b.AddBand(3, 2);
+                                   },
+                                   {}},
+                      ValidateCase{"NoBand",
+                                   [](ProgressionBuilder& b) { b.AddSection("a", 0); },
+                                   {"\"levels\" has no band: every level index needs one"}},
+                      ValidateCase{"DrawingBandWithoutSections",
+                                   [](ProgressionBuilder& b) {
+                                     b.AddBand(3, 1);
+                                     b.AddBand(3, 2);
+                                   },
+                                   {"levels/0 draws 1 section(s) but \"sections\" is empty",
+                                    "levels/1 draws 2 section(s) but \"sections\" is empty"}},
+                      ValidateCase{"ForcedBandNeedsNoSections",
+                                   [](ProgressionBuilder& b) {
+                                     b.AddBand(3, 4).forcedSections = {b.MakeTemplate("f", 0)};
+                                   },
+                                   {}},
+                      ValidateCase{"FixedEndsLeaveNothingToDraw",
+                                   [](ProgressionBuilder& b) {
+                                     b.progression.initialSection = b.MakeTemplate("initial", 0);
+                                     b.progression.finalSection = b.MakeTemplate("final", 0);
+                                     b.AddBand(3, 2);
+                                   },
+                                   {}},
+                      ValidateCase{
+                          "EmptyEntries",
+                          [](ProgressionBuilder& b) {
+                            b.AddSection("a", 0);
+                            b.progression.sections.emplace_back(nullptr);
+                            b.AddBand(3, 2);
+                            b.AddBand(3, 2).forcedSections = {b.MakeTemplate("f", 0), nullptr};
+                          },
+                          {"levels/1/forcedSections/1 is empty and will be skipped",
+                           "sections/1 is empty and will be skipped"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- reading from assets ------------------------------------------------------------------------
+
+class ProgressionAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameflowTypes();
+    RegisterActorsTypes();
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    const std::string path = dir.File(relative);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+  }
+  TestSupport::TempDir dir;
+};
+
+TEST_F(ProgressionAssets, ReadsBandsAndWeightedPools) {
+  Write("sections/a.json", R"({"type": "Template", "root": {
+    "components": [{"type": "Section",
+                    "fields": {"difficulty": 2, "canMirrorZ": true, "startPos": {"ref": "Start"}}}],
+    "children": [{"name": "Start"}]}})");
+  Write("Progression.json", R"({"type": "ProgressionDef", "fields": {
+    "levels": [{"levelCount": 4, "sectionCount": 3,
+                "randomDiffPool": [{"element": 2, "weight": 5}, {"element": 1}],
+                "forcedSections": [{"asset": "sections/a"}]}],
+    "sections": [{"asset": "sections/a"}]}})");
+  Engine::AssetDatabase db;
+  ASSERT_TRUE(db.LoadFolder(dir.Path())) << db.Problems().front().ToString();
+  const ProgressionDef* progression = db.Load<ProgressionDef>("Progression");
+  ASSERT_NE(progression, nullptr);
+  EXPECT_TRUE(progression->replaySameLevelsAfterGameOver);
+  EXPECT_FALSE(progression->removePreviousSectionsForNextGame);
+  ASSERT_EQ(progression->levels.size(), 1u);
+  const LevelDef& band = progression->levels[0];
+  EXPECT_EQ(band.levelCount, 4);
+  EXPECT_EQ(band.sectionCount, 3);
+  ASSERT_EQ(band.randomDiffPool.size(), 2u);
+  EXPECT_EQ(band.randomDiffPool[0].element, 2);
+  EXPECT_EQ(band.randomDiffPool[0].weight, 5);
+  EXPECT_EQ(band.randomDiffPool[1].element, 1);
+  EXPECT_EQ(band.randomDiffPool[1].weight, 1);
+  EXPECT_TRUE(band.randomDiffPoolAlt.empty());
+
+  Section* section = db.Load<Section>("sections/a");
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(band.forcedSections.at(0).Get(), section);
+  EXPECT_EQ(section->difficulty, 2);
+  EXPECT_FALSE(section->canMirrorX);
+  EXPECT_TRUE(section->canMirrorZ);
+  EXPECT_EQ(section->startPos.Get(), section->Transform().Find("Start"));
+}
+
+TEST_F(ProgressionAssets, InvalidDataIsAProblemOfItsFile) {
+  Write("Progression.json", R"({"type": "ProgressionDef", "fields": {"levels": [],
+    "sections": [null]}})");
+  Write("CoreDef.json", R"({"type": "CoreDef", "fields": {"progression": null}})");
+  Engine::AssetDatabase db;
+  EXPECT_FALSE(db.LoadFolder(dir.Path()));
+  std::vector<std::string> found;
+  for (const Engine::AssetProblem& p : db.Problems()) found.push_back(p.file + ": " + p.message);
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "CoreDef.json: \"progression\" is not set: no level can be generated",
+                       "Progression.json: \"levels\" has no band: every level index needs one",
+                       "Progression.json: sections/0 is empty and will be skipped"}));
+}
+
+}  // namespace
