@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/log.h"
 
@@ -11,6 +12,21 @@ std::size_t g_staticCount = 0;
 
 constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
 constexpr uint32_t kListBits[3] = {HookBits::Update, HookBits::FixedUpdate, HookBits::LateUpdate};
+
+// A failing component must not take the frame or its neighbours down with it: like the engines
+// we follow, the exception is logged against the component and the frame goes on.
+template <class F>
+void Guarded(Component& c, const char* hook, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(hook) + " of " + (c.Type() ? c.Type()->name : std::string("component")) + " on " + c.Name() +
+                   " failed: " + e.what(),
+               &c);
+  } catch (...) {
+    Log::Error(std::string(hook) + " on " + c.Name() + " failed", &c);
+  }
+}
 
 void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
   out.push_back(&go);
@@ -141,7 +157,7 @@ void Scene::OnComponentAttached(Component& c) {
   GameObject& go = c.GameObject();
   if (!options_.playing || !go.activeInHierarchy_ || tearingDown_) return;
   c.awoken_ = true;
-  c.Awake();
+  Guarded(c, "Awake", [&] { c.Awake(); });
   if (c.enabled_ && go.activeInHierarchy_ && !c.destroyRequested_) EnableComponent(c);
 }
 
@@ -164,7 +180,7 @@ void Scene::ActivateHierarchy(GameObject& root) {
       Component& c = *go->components_[i];
       if (!c.awoken_) {
         c.awoken_ = true;
-        c.Awake();
+        Guarded(c, "Awake", [&] { c.Awake(); });
       }
       if (c.enabled_ && !c.enableDelivered_ && go->activeInHierarchy_ && !c.destroyRequested_) EnableComponent(c);
     }
@@ -197,14 +213,14 @@ void Scene::EnableComponent(Component& c) {
   c.enableDelivered_ = true;
   Register(c);
   if (!c.started_) pendingStarts_.emplace_back(&c);
-  c.OnEnable();
+  Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Scene::DisableComponent(Component& c) {
   if (!c.enableDelivered_) return;
   c.enableDelivered_ = false;
   Unregister(c);
-  c.OnDisable();
+  Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Scene::Register(Component& c) {
@@ -231,9 +247,9 @@ void Scene::RunHookList(int which) {
     Component* c = items[i];
     if (!c || !c->started_) continue;
     switch (which) {
-      case kUpdate: c->Update(); break;
-      case kFixed: c->FixedUpdate(); break;
-      case kLate: c->LateUpdate(); break;
+      case kUpdate: Guarded(*c, "Update", [c] { c->Update(); }); break;
+      case kFixed: Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
+      case kLate: Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); break;
     }
   }
 }
@@ -246,7 +262,7 @@ void Scene::RunPendingStarts() {
       Component* c = ref.Get();
       if (!c || c->started_ || !c->enableDelivered_) continue;
       c->started_ = true;
-      c->Start();
+      Guarded(*c, "Start", [c] { c->Start(); });
     }
     batch.clear();
   }
@@ -315,7 +331,7 @@ void Scene::Quit() {
   FindObjectsOfType(all, false);
   std::vector<Ref<Component>> refs(all.begin(), all.end());
   for (auto& r : refs)
-    if (Component* c = r.Get(); c && c->awoken_) c->OnApplicationQuit();
+    if (Component* c = r.Get(); c && c->awoken_) Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
 }
 
 void Scene::SetPaused(bool paused) {
@@ -323,7 +339,7 @@ void Scene::SetPaused(bool paused) {
   FindObjectsOfType(all, false);
   std::vector<Ref<Component>> refs(all.begin(), all.end());
   for (auto& r : refs)
-    if (Component* c = r.Get(); c && c->awoken_) c->OnApplicationPause(paused);
+    if (Component* c = r.Get(); c && c->awoken_) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Scene::SetFocused(bool focused) {
@@ -331,7 +347,7 @@ void Scene::SetFocused(bool focused) {
   FindObjectsOfType(all, false);
   std::vector<Ref<Component>> refs(all.begin(), all.end());
   for (auto& r : refs)
-    if (Component* c = r.Get(); c && c->awoken_) c->OnApplicationFocus(focused);
+    if (Component* c = r.Get(); c && c->awoken_) Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
 }
 
 void Scene::AddSystem(SceneSystem* system) { systems_.push_back(system); }
@@ -398,7 +414,7 @@ void Scene::DestroyNow(GameObject& go) {
         Component& c = *g->components_[i];
         coroutines_.StopAllOf(c);
         c.destroyRequested_ = true;
-        if (c.awoken_) c.OnDestroy();
+        if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
       }
     }
   }
@@ -432,7 +448,7 @@ void Scene::DestroyComponentNow(Component& c) {
   if (options_.playing) {
     DisableComponent(c);
     coroutines_.StopAllOf(c);
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   Unregister(c);
   coroutines_.StopAllOf(c);

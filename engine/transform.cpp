@@ -1,11 +1,21 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
 namespace Engine {
+namespace {
+// Callers pass the all-zero record as "no rotation"; normalising it would poison the hierarchy
+// with NaNs.
+Quaternion Sanitized(const Quaternion& q) {
+  const float len2 = glm::dot(q, q);
+  if (!(len2 > 1e-12f)) return Quaternion(1, 0, 0, 0);
+  return q / std::sqrt(len2);
+}
+}  // namespace
 
 void Transform::MarkDirty() {
   hasChanged_ = true;
@@ -23,7 +33,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   ++localVersion_;
-  localRotation_ = glm::normalize(q);
+  localRotation_ = Sanitized(q);
   dirty_ = false;
   MarkDirty();
 }
@@ -38,7 +48,7 @@ void Transform::SetLocalScale(const Vector3& s) {
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   ++localVersion_;
   localPosition_ = p;
-  localRotation_ = glm::normalize(q);
+  localRotation_ = Sanitized(q);
   dirty_ = false;
   MarkDirty();
 }

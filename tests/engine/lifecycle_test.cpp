@@ -239,3 +239,23 @@ TEST(SceneTest, TimeScaleZeroFreezesGameTimeAndPhysicsSteps) {
 }
 
 }  // namespace
+
+namespace {
+TEST(SceneTest, AThrowingComponentIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Engine::Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  struct Counter : Engine::Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  Engine::LogCapture capture;
+  Engine::Scene scene;
+  scene.CreateGameObject("bad").AddComponent<Thrower>();
+  auto& counter = scene.CreateGameObject("good").AddComponent<Counter>();
+  scene.Frame(0.016f);
+  scene.Frame(0.016f);
+  EXPECT_EQ(counter.updates, 2);
+  EXPECT_EQ(capture.CountLevel(Engine::LogLevel::Error), 2);
+}
+}  // namespace
