@@ -1,0 +1,360 @@
+#include "engine/animator.h"
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace Engine {
+namespace {
+
+using ParamType = AnimatorControllerParameterType;
+using Mode = AnimatorConditionMode;
+
+const char* TypeName(ParamType type) {
+  switch (type) {
+    case ParamType::Float:
+      return "Float";
+    case ParamType::Int:
+      return "Int";
+    case ParamType::Bool:
+      return "Bool";
+    case ParamType::Trigger:
+      return "Trigger";
+  }
+  return "?";
+}
+
+const std::string kNoName;
+
+}  // namespace
+
+std::vector<std::pair<std::string_view, AnimatorControllerParameterType>>
+EnumNames<AnimatorControllerParameterType>::Names() {
+  return {{"Float", ParamType::Float},
+          {"Int", ParamType::Int},
+          {"Bool", ParamType::Bool},
+          {"Trigger", ParamType::Trigger}};
+}
+
+std::vector<std::pair<std::string_view, AnimatorConditionMode>>
+EnumNames<AnimatorConditionMode>::Names() {
+  return {{"If", Mode::If},     {"IfNot", Mode::IfNot},   {"Greater", Mode::Greater},
+          {"Less", Mode::Less}, {"Equals", Mode::Equals}, {"NotEqual", Mode::NotEqual}};
+}
+
+int32_t AnimatorControllerParameter::NameHash() const {
+  return Animator::StringToHash(name);
+}
+
+void AnimatorControllerParameter::Reflect(Fields<AnimatorControllerParameter>& f) {
+  f.Field("name", &AnimatorControllerParameter::name)
+      .Field("type", &AnimatorControllerParameter::type)
+      .Field("defaultFloat", &AnimatorControllerParameter::defaultFloat)
+      .Field("defaultInt", &AnimatorControllerParameter::defaultInt)
+      .Field("defaultBool", &AnimatorControllerParameter::defaultBool);
+}
+
+void AnimatorCondition::Reflect(Fields<AnimatorCondition>& f) {
+  f.Field("mode", &AnimatorCondition::mode)
+      .Field("parameter", &AnimatorCondition::parameter)
+      .Field("threshold", &AnimatorCondition::threshold);
+}
+
+void AnimatorStateTransition::Reflect(Fields<AnimatorStateTransition>& f) {
+  f.Field("destination", &AnimatorStateTransition::destination)
+      .Field("conditions", &AnimatorStateTransition::conditions)
+      .Field("hasExitTime", &AnimatorStateTransition::hasExitTime)
+      .Field("exitTime", &AnimatorStateTransition::exitTime);
+}
+
+void AnimatorState::Reflect(Fields<AnimatorState>& f) {
+  f.Field("name", &AnimatorState::name)
+      .Field("duration", &AnimatorState::duration)
+      .Field("transitions", &AnimatorState::transitions);
+}
+
+void Animator::Reflect(Fields<Animator>& f) {
+  f.Field("parameters", &Animator::parameters)
+      .Field("states", &Animator::states)
+      .Field("anyStateTransitions", &Animator::anyStateTransitions)
+      .Field("defaultState", &Animator::defaultState)
+      .Field("unscaledTime", &Animator::unscaledTime);
+}
+
+int32_t Animator::StringToHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 16777619u;
+  }
+  return static_cast<int32_t>(h);
+}
+
+// ---- parameters ----------------------------------------------------------------------------
+
+int Animator::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int Animator::Find(int32_t id) const {
+  for (std::size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].NameHash() == id) return static_cast<int>(i);
+  return -1;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+  return Find(name) >= 0;
+}
+
+void Animator::AddParameter(std::string name, AnimatorControllerParameterType type) {
+  AnimatorControllerParameter p;
+  p.name = std::move(name);
+  p.type = type;
+  parameters.push_back(std::move(p));
+}
+
+std::string Animator::Label(int index, int32_t id) const {
+  return index >= 0 ? parameters[index].name : "#" + std::to_string(id);
+}
+
+int Animator::Writable(int index, std::string_view name, AnimatorControllerParameterType type) {
+  if (index < 0) {
+    Log::Warning(fmt::format("Animator on \"{}\" has no parameter \"{}\"", Name(), name), this);
+    return -1;
+  }
+  if (parameters[index].type != type) {
+    Log::Warning(
+        fmt::format("Animator on \"{}\": parameter \"{}\" has type {}, not {}", Name(),
+                    parameters[index].name, TypeName(parameters[index].type), TypeName(type)),
+        this);
+    return -1;
+  }
+  return index;
+}
+
+Animator::Value& Animator::ValueAt(int index) {
+  // Runtime values follow the declarations lazily: designers' data arrives after construction
+  // and code may declare more parameters later.
+  while (values_.size() < parameters.size()) {
+    const AnimatorControllerParameter& p = parameters[values_.size()];
+    values_.push_back({p.defaultFloat, p.defaultInt, p.type == ParamType::Bool && p.defaultBool});
+  }
+  return values_[index];
+}
+
+Animator::Value Animator::Read(int index) const {
+  if (static_cast<std::size_t>(index) < values_.size()) return values_[index];
+  const AnimatorControllerParameter& p = parameters[index];
+  return {p.defaultFloat, p.defaultInt, p.type == ParamType::Bool && p.defaultBool};
+}
+
+void Animator::RecordTrigger(std::string_view name) {
+  lastTrigger_.assign(name);
+  for (auto& [n, count] : triggerCounts_) {
+    if (n == name) {
+      ++count;
+      return;
+    }
+  }
+  triggerCounts_.emplace_back(std::string(name), 1);
+}
+
+void Animator::WriteTrigger(int index, std::string_view name, bool set) {
+  if (Writable(index, name, ParamType::Trigger) >= 0) ValueAt(index).b = set;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  RecordTrigger(name);
+  WriteTrigger(Find(name), name, true);
+}
+
+void Animator::SetTrigger(int32_t id) {
+  const int index = Find(id);
+  if (index >= 0) RecordTrigger(parameters[index].name);
+  WriteTrigger(index, Label(index, id), true);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  WriteTrigger(Find(name), name, false);
+}
+
+void Animator::ResetTrigger(int32_t id) {
+  const int index = Find(id);
+  WriteTrigger(index, Label(index, id), false);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  if (const int index = Writable(Find(name), name, ParamType::Bool); index >= 0)
+    ValueAt(index).b = value;
+}
+
+void Animator::SetBool(int32_t id, bool value) {
+  const int index = Find(id);
+  if (Writable(index, Label(index, id), ParamType::Bool) >= 0) ValueAt(index).b = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  const int index = Find(name);
+  if (index < 0) return false;
+  const ParamType type = parameters[index].type;
+  return (type == ParamType::Bool || type == ParamType::Trigger) && Read(index).b;
+}
+
+bool Animator::GetBool(int32_t id) const {
+  const int index = Find(id);
+  return index >= 0 && GetBool(std::string_view(parameters[index].name));
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  if (const int index = Writable(Find(name), name, ParamType::Float); index >= 0)
+    ValueAt(index).f = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const int index = Find(name);
+  return index >= 0 && parameters[index].type == ParamType::Float ? Read(index).f : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int32_t value) {
+  if (const int index = Writable(Find(name), name, ParamType::Int); index >= 0)
+    ValueAt(index).i = value;
+}
+
+int32_t Animator::GetInteger(std::string_view name) const {
+  const int index = Find(name);
+  return index >= 0 && parameters[index].type == ParamType::Int ? Read(index).i : 0;
+}
+
+int Animator::TriggerCount(std::string_view name) const {
+  for (const auto& [n, count] : triggerCounts_)
+    if (n == name) return count;
+  return 0;
+}
+
+// ---- states --------------------------------------------------------------------------------
+
+bool Animator::HasState() const {
+  return current_ >= 0 && static_cast<std::size_t>(current_) < states.size();
+}
+
+const std::string& Animator::CurrentStateName() const {
+  if (!HasState()) return kNoName;
+  return states[current_].name;
+}
+
+int Animator::FindState(std::string_view name) const {
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Animator::Play(std::string_view stateName) {
+  const int state = FindState(stateName);
+  if (state < 0) {
+    Log::Warning(fmt::format("Animator on \"{}\" has no state \"{}\"", Name(), stateName), this);
+    return;
+  }
+  Enter(state);
+}
+
+void Animator::Enter(int state) {
+  current_ = state;
+  stateTime_ = 0;
+  // Listeners may change the states list; hand them a copy of the name.
+  const std::string name = states[state].name;
+  onStateEntered.Invoke(name);
+}
+
+bool Animator::Holds(const AnimatorCondition& condition) const {
+  const int index = Find(condition.parameter);
+  if (index < 0) return false;
+  const ParamType type = parameters[index].type;
+  const Value v = Read(index);
+  const float number = type == ParamType::Int ? static_cast<float>(v.i) : v.f;
+  switch (condition.mode) {
+    case Mode::If:
+      return (type == ParamType::Bool || type == ParamType::Trigger) && v.b;
+    case Mode::IfNot:
+      return type == ParamType::Bool && !v.b;
+    case Mode::Greater:
+      return (type == ParamType::Float || type == ParamType::Int) && number > condition.threshold;
+    case Mode::Less:
+      return (type == ParamType::Float || type == ParamType::Int) && number < condition.threshold;
+    case Mode::Equals:
+      return type == ParamType::Int && number == condition.threshold;
+    case Mode::NotEqual:
+      return type == ParamType::Int && number != condition.threshold;
+  }
+  return false;
+}
+
+bool Animator::TryTransitions(const std::vector<AnimatorStateTransition>& transitions) {
+  const float duration = states[current_].duration;
+  for (const AnimatorStateTransition& t : transitions) {
+    if (t.conditions.empty() && !t.hasExitTime) continue;
+    if (t.hasExitTime && stateTime_ < t.exitTime * duration) continue;
+    bool all = true;
+    for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
+    if (!all) continue;
+    const int destination = FindState(t.destination);
+    if (destination < 0) continue;
+    for (const AnimatorCondition& c : t.conditions) {
+      const int index = Find(c.parameter);
+      if (parameters[index].type == ParamType::Trigger) ValueAt(index).b = false;
+    }
+    Enter(destination);
+    return true;
+  }
+  return false;
+}
+
+void Animator::ValidateOnce() {
+  validated_ = true;
+  auto check = [this](const std::vector<AnimatorStateTransition>& transitions,
+                      const std::string& from) {
+    for (const AnimatorStateTransition& t : transitions) {
+      if (FindState(t.destination) < 0)
+        Log::Warning(
+            fmt::format("Animator on \"{}\": transition from \"{}\" to unknown state \"{}\"",
+                        Name(), from, t.destination),
+            this);
+      if (t.conditions.empty() && !t.hasExitTime)
+        Log::Warning(
+            fmt::format("Animator on \"{}\": transition from \"{}\" to \"{}\" has no condition "
+                        "and no exit time, it never fires",
+                        Name(), from, t.destination),
+            this);
+      for (const AnimatorCondition& c : t.conditions)
+        if (Find(c.parameter) < 0)
+          Log::Warning(
+              fmt::format(
+                  "Animator on \"{}\": transition from \"{}\" tests unknown parameter \"{}\"",
+                  Name(), from, c.parameter),
+              this);
+    }
+  };
+  check(anyStateTransitions, "Any State");
+  for (const AnimatorState& s : states) check(s.transitions, s.name);
+  if (!defaultState.empty() && FindState(defaultState) < 0)
+    Log::Warning(fmt::format("Animator on \"{}\" has no default state \"{}\", starts in \"{}\"",
+                             Name(), defaultState, states.front().name),
+                 this);
+}
+
+void Animator::Update() {
+  if (states.empty()) return;
+  if (!validated_) ValidateOnce();
+  if (!HasState()) {
+    const int state = defaultState.empty() ? 0 : FindState(defaultState);
+    Enter(state < 0 ? 0 : state);
+    if (!HasState()) return;  // a listener emptied the states
+  }
+  stateTime_ += unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+  if (TryTransitions(anyStateTransitions)) return;
+  TryTransitions(states[current_].transitions);
+}
+
+}  // namespace Engine

@@ -1,0 +1,171 @@
+#pragma once
+// A small animation state machine: named parameters that code sets, and designer states that
+// follow them.
+//
+//   Parameters   — Float, Int, Bool and Trigger, declared by designers in order (HasParameter,
+//                  Parameters()); SetTrigger / ResetTrigger / SetBool / SetFloat / SetInteger and
+//                  their getters, by name or by StringToHash id
+//   States       — each with a name, a duration in seconds and transitions; a transition fires
+//                  when all its conditions hold (a set trigger, a bool, a number against a
+//                  threshold) and, with hasExitTime, once exitTime x duration has played
+//   Record       — TriggerCount / LastTrigger: what code asked for, so tests can check it
+//
+// Rules we keep from the engines our designers know:
+//   - A trigger stays set until a transition that tests it fires (which consumes it) or until
+//     ResetTrigger. An animator without states simply keeps its triggers set.
+//   - The default state (defaultState, else the first) is entered on the first Update, which
+//     then plays like any other; each Update fires at most one transition, any-state
+//     transitions first, then the current state's, in their order. An any-state transition
+//     may re-enter the current state: give it a trigger, or it restarts the state every frame.
+//   - Setting an undeclared parameter, or one of another type, changes nothing and logs a
+//     warning; getters of such parameters return false or 0.
+// Designer data of the form:
+//   {"parameters": [{"name": "Show", "type": "Trigger"}, {"name": "IsVisible", "type": "Bool"}],
+//    "defaultState": "Hidden",
+//    "states": [{"name": "Hidden", "transitions": [{"destination": "Shown",
+//                "conditions": [{"mode": "If", "parameter": "Show"}]}]},
+//               {"name": "Shown", "duration": 0.3}]}
+// Runtime values start at the parameters' defaults in every copy; onStateEntered is raised with
+// the new state's name, for code that waits for an animation (a hide that ends in DisableNow).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/reflect.h"
+
+namespace Engine {
+
+enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+template <>
+struct EnumNames<AnimatorControllerParameterType> {
+  static std::vector<std::pair<std::string_view, AnimatorControllerParameterType>> Names();
+};
+template <>
+struct EnumNames<AnimatorConditionMode> {
+  static std::vector<std::pair<std::string_view, AnimatorConditionMode>> Names();
+};
+
+struct AnimatorControllerParameter {
+  std::string name;
+  AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
+  float defaultFloat = 0;
+  int32_t defaultInt = 0;
+  bool defaultBool = false;
+
+  int32_t NameHash() const;
+  static void Reflect(Fields<AnimatorControllerParameter>& f);
+};
+
+// If / IfNot test a bool (If also a trigger); the others compare a Float or Int with threshold.
+struct AnimatorCondition {
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  std::string parameter;
+  float threshold = 0;
+
+  static void Reflect(Fields<AnimatorCondition>& f);
+};
+
+// A transition needs at least one condition or an exit time; one with neither never fires.
+struct AnimatorStateTransition {
+  std::string destination;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1;  // share of the state's duration
+
+  static void Reflect(Fields<AnimatorStateTransition>& f);
+};
+
+struct AnimatorState {
+  std::string name;
+  float duration = 0;  // seconds
+  std::vector<AnimatorStateTransition> transitions;
+
+  static void Reflect(Fields<AnimatorState>& f);
+};
+
+class Animator : public Component {
+ public:
+  std::vector<AnimatorControllerParameter> parameters;
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorStateTransition> anyStateTransitions;
+  std::string defaultState;   // empty: the first state
+  bool unscaledTime = false;  // menus keep animating while the game is paused
+
+  Event<const std::string&> onStateEntered;
+
+  // The id of a parameter name (32-bit FNV-1a).
+  static int32_t StringToHash(std::string_view name);
+
+  bool HasParameter(std::string_view name) const;
+  const std::vector<AnimatorControllerParameter>& Parameters() const { return parameters; }
+  // Declares a parameter from code, starting at its default.
+  void AddParameter(std::string name, AnimatorControllerParameterType type);
+
+  void SetTrigger(std::string_view name);
+  void SetTrigger(int32_t id);
+  void ResetTrigger(std::string_view name);
+  void ResetTrigger(int32_t id);
+  void SetBool(std::string_view name, bool value);
+  void SetBool(int32_t id, bool value);
+  // Also reads whether a trigger is set.
+  bool GetBool(std::string_view name) const;
+  bool GetBool(int32_t id) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  void SetInteger(std::string_view name, int32_t value);
+  int32_t GetInteger(std::string_view name) const;
+
+  // Empty until the first Update enters the default state, and for an animator without states.
+  const std::string& CurrentStateName() const;
+  float CurrentStateTime() const { return stateTime_; }
+  // Jumps to a state at once, without conditions; unknown names are logged and ignored.
+  void Play(std::string_view stateName);
+
+  // SetTrigger calls per name, declared or not.
+  int TriggerCount(std::string_view name) const;
+  const std::string& LastTrigger() const { return lastTrigger_; }
+
+  void Update() override;
+
+  static void Reflect(Fields<Animator>& f);
+
+ private:
+  struct Value {
+    float f = 0;
+    int32_t i = 0;
+    bool b = false;  // a Bool, or whether a Trigger is set
+  };
+
+  int Find(std::string_view name) const;
+  int Find(int32_t id) const;
+  // The index when the parameter exists with that type; otherwise a warning and -1.
+  int Writable(int index, std::string_view name, AnimatorControllerParameterType type);
+  Value& ValueAt(int index);
+  Value Read(int index) const;
+  std::string Label(int index, int32_t id) const;  // for warnings about ids
+  void RecordTrigger(std::string_view name);
+  void WriteTrigger(int index, std::string_view name, bool set);
+
+  int FindState(std::string_view name) const;
+  bool HasState() const;
+  void Enter(int state);
+  bool TryTransitions(const std::vector<AnimatorStateTransition>& transitions);
+  bool Holds(const AnimatorCondition& condition) const;
+  void ValidateOnce();
+
+  std::vector<Value> values_;
+  std::vector<std::pair<std::string, int>> triggerCounts_;
+  std::string lastTrigger_;
+  int current_ = -1;
+  float stateTime_ = 0;
+  bool validated_ = false;
+};
+
+}  // namespace Engine
