@@ -1,7 +1,119 @@
 #pragma once
-// AI: the component on the root of a crowd character template. For now it only marks the
-// template; the character's behaviour builds on it.
+// The crowd: AI is one character, AIManager the registry of the running level, Bomb a trigger
+// that knocks over and kills every character within reach, nearer ones first.
+//
+// A character never leaves its spawn point: all its motion is a tilt about its own base, in its
+// parent's space (the tilting section). The manager updates every character in one loop, so a
+// character costs a handful of vector operations per frame and no per-frame hook of its own.
+//
+// Characters may come from a pool: taking one out (OnReset) brings it back alive, upright, not
+// won, with no push pending and no death listeners, as a fresh instance would be.
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ambiance/ambiance_special_color.h"
+#include "engine/animation_curve.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
 #include "gameflow/core_behaviour.h"
+#include "toolkit/fx/fx.h"
+#include "toolkit/pooling/pooled_object_listener.h"
+#include "toolkit/pooling/unique_instance.h"
 
-class AI : public CoreBehaviour {};
+class RollingBall;
+
+class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
+ public:
+  // Settings.
+  Engine::Ref<Vorn::Toolkit::FX> killFx;
+  Engine::Ref<Ambiance::AmbianceSpecialColor> specialColor;
+  std::string touchColorId;
+  std::string killedColorId;
+  std::string winColorId;
+  float minAngle = 10;
+  float maxAngle = 80;
+  float pushMaxSpeed = 720;
+  float pushMinSpeed = 180;
+  float comeBackDuration = 0.5f;
+  Engine::AnimationCurve comeBackCurve;
+  float winDelayPerDist = 0.02f;
+
+  Engine::Event<> onDie;
+
+  bool Alive() const { return alive_; }
+  bool Won() const { return won_; }
+  RollingBall* Target() const { return target_.Get(); }
+
+  void Setup(RollingBall* target);
+  void ManagedUpdate();
+  void Kill();
+  void Win();
+  void DelayPush(Engine::Transform& from, float delay, std::function<void()> onDelayPushDone);
+  // The character's local position minus the point, taken into its parent's space at height 0.
+  Engine::Vector3 GetLocalDelta(const Engine::Transform& other) const;
+
+  void OnReset() override;
+  void OnRelease() override {}
+  void OnDestroy() override;
+
+  static void Reflect(Engine::Fields<AI>& f);
+
+ private:
+  friend class AIManager;
+  // The ball's point in the parent's space at height 0, and the parent's world up, for a frame.
+  struct Frame {
+    Engine::Vector3 ballLocal{0};
+    Engine::Vector3 parentUp{0, 1, 0};
+  };
+  void ManagedUpdate(const Frame& frame);
+  void DelayPushStep(const Frame& frame, float now);
+
+  Engine::Ref<RollingBall> target_;
+  bool alive_ = true;
+  bool won_ = false;
+  Engine::Quaternion lastPushedRot{0, 0, 0, 0};
+  float lastPushRotTime = 0;
+  bool wasTouching = false;
+  float delayPushStartTime = -1;
+  bool delayPushDone = false;
+  Engine::Vector3 delayPushDelta{0};
+  std::function<void()> delayPushAction;
+};
+
+class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
+ public:
+  std::vector<AI*> allAis;
+  bool CanUpdate = false;
+
+  AI* Spawn(AI& prefab, RollingBall* target, const Engine::Vector3& position, Engine::Transform* parent);
+  void ForceUpdate();
+  void Clear();
+  void UnRegister(AI* ai);
+
+  void Update() override;
+
+ private:
+  // Most characters share a parent and a ball: one matrix inverse per frame, not per character.
+  const AI::Frame& FrameFor(const AI& ai);
+  const Engine::Transform* cachedParent_ = nullptr;
+  const RollingBall* cachedBall_ = nullptr;
+  int64_t cachedFrame_ = -1;
+  AI::Frame cached_;
+};
+
+class Bomb : public Engine::Component {
+ public:
+  float explosionRadius = 3;
+  float explosionSpeed = 4;
+
+  void OnTriggerEnter(Engine::Collider& other) override;
+
+  static void Reflect(Engine::Fields<Bomb>& f) {
+    f.Field("explosionRadius", &Bomb::explosionRadius).Field("explosionSpeed", &Bomb::explosionSpeed);
+  }
+
+ private:
+  bool exploded_ = false;
+};

@@ -1,10 +1,32 @@
 #include "actors/register_types.h"
 
 #include "actors/ai.h"
+#include "actors/ai_spawner.h"
 #include "actors/player.h"
+#include "actors/positions.h"
+#include "actors/rotating_level.h"
+#include "actors/score_controller.h"
+#include "actors/zones.h"
 #include "engine/registry.h"
 
 void RegisterActorsTypes() {
-  Engine::TypeRegistry::Component<Player>("Player");
-  Engine::TypeRegistry::Component<AI>("AI");
+  using Engine::TypeRegistry;
+  TypeRegistry::Component<Player>("Player");
+  TypeRegistry::Component<RollingBall>("RollingBall");
+  TypeRegistry::Component<DeathHandler>("DeathHandler");
+  TypeRegistry::Component<WinHandler>("WinHandler");
+  TypeRegistry::Component<DeathZone>("DeathZone");
+  TypeRegistry::Component<WinZone>("WinZone");
+  TypeRegistry::Component<TargetGate>("TargetGate");
+  TypeRegistry::Component<AI>("AI");
+  TypeRegistry::Component<AIManager>("AIManager");
+  TypeRegistry::Component<Bomb>("Bomb");
+  TypeRegistry::Component<AISpawner>("AISpawner");
+  TypeRegistry::Component<CirclePositions>("CirclePositions");
+  TypeRegistry::Component<LinesPositions>("LinesPositions");
+  TypeRegistry::Component<GroundGridSpawner>("GroundGridSpawner");
+  TypeRegistry::Component<InputController>("InputController");
+  TypeRegistry::Component<JoystickController>("JoystickController");
+  TypeRegistry::Component<RotatingLevel>("RotatingLevel");
+  TypeRegistry::Component<ScoreController>("ScoreController");
 }

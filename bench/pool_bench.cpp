@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "support/alloc_counter.h"
+#include "engine/alloc_counter.h"
 #include "toolkit/pooling/delayed_destroy.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"
@@ -52,13 +52,13 @@ void RunCycles(benchmark::State& state, bool activate) {
   cycle();  // creates the instances and grows every buffer to its working size
   cycle();
 
-  const int64_t before = AllocationCount();
+  const int64_t before = Engine::AllocationCount();
   int64_t cycles = 0;
   for (auto _ : state) {
     cycle();
     ++cycles;
   }
-  const int64_t allocations = AllocationCount() - before;
+  const int64_t allocations = Engine::AllocationCount() - before;
   const auto pairs = static_cast<double>(cycles) * static_cast<double>(wave);
   state.counters["allocs_per_cycle"] = pairs > 0 ? static_cast<double>(allocations) / pairs : 0;
   state.SetItemsProcessed(cycles * static_cast<int64_t>(wave));

@@ -1,4 +1,4 @@
-#include "support/alloc_counter.h"
+#include "engine/alloc_counter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -7,7 +7,7 @@
 
 namespace {
 
-// Benchmarks run on one thread; relaxed atomics keep any helper thread's allocations honest.
+// The game runs on one thread; relaxed atomics keep any helper thread's allocations honest.
 std::atomic<int64_t> g_allocations{0};
 
 void* Allocate(std::size_t size) noexcept {
@@ -30,13 +30,13 @@ void* OrThrow(void* p) {
 
 }  // namespace
 
-namespace BenchSupport {
+namespace Engine {
 
 int64_t AllocationCount() {
   return g_allocations.load(std::memory_order_relaxed);
 }
 
-}  // namespace BenchSupport
+}  // namespace Engine
 
 void* operator new(std::size_t size) {
   return OrThrow(Allocate(size));

@@ -1,17 +1,15 @@
 #pragma once
-// Counts the heap allocations of the benchmark program.
+// Counts the program's heap allocations, for benchmarks and the launcher's benchmark modes.
 //
 //   AllocationCount() — how many times operator new (any form) has run since start-up
 //
-// Linking alloc_counter.cpp replaces the global operator new and delete of the whole program,
-// so a benchmark can read the count before and after its loop and report the difference.
+// alloc_counter.cpp replaces the global operator new and delete of any program that links it:
+// a program reads the count before and after its loop and reports the difference.
 
 #include <cstdint>
 
-namespace BenchSupport {
+namespace Engine {
 
 int64_t AllocationCount();
 
-}  // namespace BenchSupport
-
-using BenchSupport::AllocationCount;
+}  // namespace Engine

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/files.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_settings.h"
 
 namespace Engine {
 namespace {
@@ -24,6 +26,9 @@ struct AssetDatabase::PendingFields {
   void* target;
   const TypeInfo* type;
   GameObject* templateRoot;
+  // Set for an object's "layer" given by name: resolved after every asset is read, once the
+  // folder's PhysicsSettings have named the project's layers.
+  GameObject* layerOf = nullptr;
 };
 
 AssetDatabase::AssetDatabase() : templates_(SceneOptions{.playing = false}) {}
@@ -82,11 +87,34 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
     LoadFile(relative, text, pending);
   }
   for (const auto& p : pending) {
+    if (p.layerOf) continue;
     ReadContext ctx(this, p.file, &problems_);
     ctx.SetTemplateRoot(p.templateRoot);
     std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
     for (const auto& s : p.pathSegments) scopes.push_back(std::make_unique<ReadContext::Scope>(ctx, s));
     p.type->Read(p.target, *p.fields, ctx);
+  }
+  // Layer names: the project's table comes from the folder's PhysicsSettings, if it has one.
+  const PhysicsSettings* settings = nullptr;
+  for (const auto& asset : dataAssets_) {
+    const auto* s = dynamic_cast<const PhysicsSettings*>(asset.get());
+    if (!s) continue;
+    if (settings) {
+      problems_.push_back({s->AssetPath() + ".json", "", "only one PhysicsSettings asset is used; this one is ignored"});
+      continue;
+    }
+    settings = s;
+    s->ApplyLayers();
+  }
+  for (const auto& p : pending) {
+    if (!p.layerOf) continue;
+    const std::string name = p.fields->get<std::string>();
+    const int layer = PhysicsLayers::NameToLayer(name);
+    if (layer < 0) {
+      problems_.push_back({p.file, p.pointer, "unknown physics layer \"" + name + "\""});
+      continue;
+    }
+    p.layerOf->SetLayer(layer);
   }
   for (const auto& asset : dataAssets_) {
     std::vector<std::string> messages;
@@ -175,8 +203,18 @@ GameObject* AssetDatabase::BuildObject(const Json& j, Transform* parent, ReadCon
       FieldTraits<bool>::Read(v, active, ctx);
       go.SetActive(active);
     } else if (key == "layer") {
+      if (v.is_string()) {
+        pending.push_back({ctx.File(), ctx.Pointer(), ctx.Segments(), &v, nullptr, nullptr, nullptr, &go});
+        continue;
+      }
       int32_t layer = 0;
+      const int before = ctx.ProblemCount();
       FieldTraits<int32_t>::Read(v, layer, ctx);
+      if (ctx.ProblemCount() != before) continue;
+      if (layer < 0 || layer >= PhysicsLayers::kCount) {
+        ctx.Problem("expected a layer number from 0 to 31 or a layer name");
+        continue;
+      }
       go.SetLayer(layer);
     } else if (key == "position") {
       Vector3 p;

@@ -6,7 +6,54 @@
 namespace Engine::Math {
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
-  return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+  const float len = glm::length(axis);
+  if (!(len > 1e-6f)) return Identity();
+  return glm::angleAxis(degrees * kDeg2Rad, axis / len);
+}
+
+float Angle(const Quaternion& a, const Quaternion& b) {
+  const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
+  return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+}
+
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& bIn, float t) {
+  Quaternion b = bIn;
+  float cosTheta = glm::dot(a, b);
+  if (cosTheta < 0) {
+    b = -b;
+    cosTheta = -cosTheta;
+  }
+  if (cosTheta > 1.0f - 1e-6f) {
+    const Quaternion q = a + t * (b - a);
+    const float len2 = glm::dot(q, q);
+    return len2 > 1e-12f ? q / std::sqrt(len2) : Identity();
+  }
+  const float angle = std::acos(cosTheta);
+  const float s = std::sin(angle);
+  return (std::sin((1.0f - t) * angle) * a + std::sin(t * angle) * b) / s;
+}
+
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+  const float angle = Angle(from, to);
+  if (angle == 0.0f) return to;
+  return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+Vector3 Normalized(const Vector3& v) {
+  const float len = glm::length(v);
+  return len > 1e-5f ? v / len : Vector3(0);
+}
+
+Vector2 Normalized(const Vector2& v) {
+  const float len = glm::length(v);
+  return len > 1e-5f ? v / len : Vector2(0);
+}
+
+Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance) {
+  const Vector3 d = target - current;
+  const float len = glm::length(d);
+  if (len <= maxDistance || len == 0.0f) return target;
+  return current + d / len * maxDistance;
 }
 
 Quaternion Euler(const Vector3& d) {

@@ -33,7 +33,18 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 Quaternion Euler(const Vector3& degrees);
 Vector3 EulerAngles(const Quaternion& q);  // inverse of Euler, each angle in [0, 360)
+// A zero axis gives the identity, as a rotation about no axis should.
 Quaternion AngleAxis(float degrees, const Vector3& axis);
+// Angle in degrees between two rotations.
+float Angle(const Quaternion& a, const Quaternion& b);
+// Turns from toward to by at most maxDegrees.
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
+// Spherical interpolation along the shortest arc; t outside 0..1 extrapolates.
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+// Normalised, or the zero vector when shorter than 1e-5.
+Vector3 Normalized(const Vector3& v);
+Vector2 Normalized(const Vector2& v);
+Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
 
 float Clamp(float v, float lo, float hi);
 float Clamp01(float v);

@@ -36,6 +36,17 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 std::size_t Scene::NextStaticIndex() { return g_staticCount++; }
 
+namespace {
+std::vector<GameObject*>& WalkList(std::vector<std::unique_ptr<std::vector<GameObject*>>>& lists, int depth) {
+  while (static_cast<int>(lists.size()) <= depth) lists.push_back(std::make_unique<std::vector<GameObject*>>());
+  auto& list = *lists[static_cast<std::size_t>(depth)];
+  list.clear();
+  return list;
+}
+}  // namespace
+
+Scene::WalkScratch::WalkScratch(Scene& scene) : list(WalkList(scene.walkLists_, scene.walkDepth_++)), scene_(scene) {}
+
 Scene::Scene(SceneOptions options) : options_(options), random_(options.randomSeed) {
   if (options_.playing) MakeCurrent();
 }
@@ -163,7 +174,8 @@ void Scene::OnComponentAttached(Component& c) {
 
 void Scene::ActivateHierarchy(GameObject& root) {
   // Flags for the whole subtree first, so creation hooks see their children as active.
-  std::vector<GameObject*> activated;
+  WalkScratch scratch(*this);
+  std::vector<GameObject*>& activated = scratch.list;
   struct Flags {
     static void Set(GameObject& go, std::vector<GameObject*>& out) {
       go.activeInHierarchy_ = true;
@@ -188,7 +200,8 @@ void Scene::ActivateHierarchy(GameObject& root) {
 }
 
 void Scene::DeactivateHierarchy(GameObject& root) {
-  std::vector<GameObject*> subtree;
+  WalkScratch scratch(*this);
+  std::vector<GameObject*>& subtree = scratch.list;
   struct Walk {
     static void Run(GameObject& go, std::vector<GameObject*>& out) {
       if (!go.activeInHierarchy_) return;

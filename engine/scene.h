@@ -121,6 +121,22 @@ class Scene {
     return index;
   }
 
+  // Reusable lists for hierarchy walks, one per nesting level (a hook may activate another
+  // object while a walk is running), so activating a pooled object allocates nothing.
+  class WalkScratch {
+   public:
+    explicit WalkScratch(Scene& scene);
+    ~WalkScratch() { --scene_.walkDepth_; }
+    WalkScratch(const WalkScratch&) = delete;
+    WalkScratch& operator=(const WalkScratch&) = delete;
+    std::vector<GameObject*>& list;
+
+   private:
+    Scene& scene_;
+  };
+  std::vector<std::unique_ptr<std::vector<GameObject*>>> walkLists_;
+  int walkDepth_ = 0;
+
   SceneOptions options_;
   Clock clock_;
   SeededRandom random_;

@@ -1,7 +1,9 @@
 #include "gameflow/register_types.h"
 
 #include "engine/registry.h"
+#include "gameflow/cam_controller.h"
 #include "gameflow/core_behaviour.h"
+#include "gameflow/core_controller.h"
 #include "gameflow/core_def.h"
 #include "gameflow/progression_def.h"
 #include "gameflow/section.h"
@@ -11,4 +13,7 @@ void RegisterGameflowTypes() {
   Engine::TypeRegistry::DataAsset<ProgressionDef>("ProgressionDef");
   Engine::TypeRegistry::Component<CoreDefProvider>("CoreDefProvider");
   Engine::TypeRegistry::Component<Section>("Section");
+  Engine::TypeRegistry::Component<SampleTarget>("SampleTarget");
+  Engine::TypeRegistry::Component<CoreController>("CoreController");
+  Engine::TypeRegistry::Component<CamController>("CamController");
 }

@@ -1,8 +1,21 @@
 #include "gameflow/section.h"
 
+#include "actors/ai_spawner.h"
+#include "actors/positions.h"
+#include "actors/rotating_level.h"
+#include "engine/game_object.h"
+
 void Section::Reflect(Engine::Fields<Section>& f) {
   f.Field("difficulty", &Section::difficulty)
       .Field("canMirrorX", &Section::canMirrorX)
       .Field("canMirrorZ", &Section::canMirrorZ)
-      .Field("startPos", &Section::startPos);
+      .Field("startPos", &Section::startPos)
+      .Field("groundSpawner", &Section::groundSpawner);
+}
+
+void Section::Setup(const CoreDef* /*def*/) {
+  rotatingLevel = GameObject().GetComponentInChildren<RotatingLevel>(false);
+  aiSpawners.clear();
+  GameObject().GetComponentsInChildren(aiSpawners, false);
+  if (groundSpawner) groundSpawner->Setup();
 }

@@ -1,15 +1,23 @@
 #pragma once
 // Section: the component on the root of a section template, one playable piece of a level.
+// SampleTarget: a marker for hit targets inside a section.
 //
 // The level generator matches `difficulty` against the difficulty classes of a level band; the
 // game flow mirrors a new instance along x or z when the flags allow it, and places the player
-// at `startPos` when the section opens a game.
+// at `startPos` when the section opens a game. Setup finds the tilting level body and the
+// character spawners among the section's active objects, and measures the ground grid.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/reflect.h"
 #include "engine/transform.h"
+
+class AISpawner;
+class CoreDef;
+class GroundGridSpawner;
+class RotatingLevel;
 
 class Section : public Engine::Component {
  public:
@@ -17,6 +25,14 @@ class Section : public Engine::Component {
   bool canMirrorX = false;
   bool canMirrorZ = false;
   Engine::Ref<Engine::Transform> startPos;
+  Engine::Ref<GroundGridSpawner> groundSpawner;
+
+  RotatingLevel* rotatingLevel = nullptr;  // found by Setup
+  std::vector<AISpawner*> aiSpawners;      // found by Setup, depth-first
+
+  void Setup(const CoreDef* def);
 
   static void Reflect(Engine::Fields<Section>& f);
 };
+
+class SampleTarget : public Engine::Component {};

@@ -1,15 +1,171 @@
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+// tiltcrush: the game, its headless runner and its tools.
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "actors/ai_spawner.h"
+#include "engine/alloc_counter.h"
 #include "engine/engine.h"
-#include "engine/main_loop.h"
+#include "engine/platform.h"
+#include "gameflow/core_behaviour.h"
+#include "gameflow/core_controller.h"
+#include "launcher/asset_check.h"
+#include "launcher/autopilot.h"
+#include "launcher/game_session.h"
+#include "launcher/options.h"
+#include "launcher/register_all.h"
+#include "launcher/touch_sources.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// What every template expects above it in the game: the provider of the tuning asset.
+Engine::Transform* BuildHost(Engine::Scene& scene, Engine::AssetDatabase& db) {
+  Engine::GameObject& host = scene.CreateGameObject("Host");
+  auto& provider = host.AddComponent<CoreDefProvider>();
+  for (const auto& path : db.Paths()) {
+    if (CoreDef* def = db.Load<CoreDef>(path)) {
+      provider.coreDef = def;
+      break;
+    }
+  }
+  return &host.Transform();
+}
+
+bool LoadAssets(const Launcher::Options& options, Engine::AssetDatabase& db) {
+  if (db.LoadFolder(options.assetsFolder)) return true;
+  for (const auto& p : db.Problems()) std::cerr << p.ToString() << "\n";
+  std::cerr << "tiltcrush: the assets have problems; run tiltcrush --check-assets\n";
+  return false;
+}
+
+Launcher::SessionOptions SessionFor(const Launcher::Options& options) {
+  Launcher::SessionOptions s;
+  s.seed = options.seed.value_or(1);
+  return s;
+}
+
+int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
+  Launcher::Autopilot pilot;
+  Launcher::GameSession session(db, pilot, SessionFor(options));
+  if (!session.Ready()) return 1;
+  int64_t level = options.startLevel;
+  int wins = 0;
+  for (int64_t i = 0; i < options.levels; ++i) {
+    const Launcher::LevelOutcome o = session.PlayLevel(level, 180.0f);
+    const char* result = o.won ? "won" : o.timedOut ? "lost (out of time)" : "lost";
+    std::printf("level %lld: %s in %.1f s of game time, %d of %d crushed\n", static_cast<long long>(level + 1),
+                result, static_cast<double>(o.gameTime), o.crushed, o.crowd);
+    std::fflush(stdout);
+    if (o.won) {
+      ++wins;
+      ++level;  // a loss replays the same level, as a player would
+    }
+  }
+  std::printf("autoplay: %d of %lld levels won\n", wins, static_cast<long long>(options.levels));
+  return 0;
+}
+
+int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
+  auto* arena = db.Load<Section>("bench/crowd_arena");
+  auto* progression = db.Load<ProgressionDef>("Progression");
+  AISpawner* spawner = arena ? arena->GameObject().GetComponentInChildren<AISpawner>(true) : nullptr;
+  if (!arena || !progression || !spawner) {
+    std::cerr << "tiltcrush: the crowd benchmark needs assets bench/crowd_arena and Progression\n";
+    return 1;
+  }
+  // The benchmark plays the arena alone, with the crowd size asked for.
+  spawner->count = static_cast<int32_t>(options.benchCrowd);
+  progression->initialSection = nullptr;
+  progression->finalSection = nullptr;
+  Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
+
+  Launcher::CircleDrag drag;
+  Launcher::GameSession session(db, drag, SessionFor(options));
+  if (!session.Ready()) return 1;
+  Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
+  // A first warm-up fills the pools; the measured one is the warm-up a player waits for.
+  session.Core().debugForcedLevel = {arena};
+  session.StartLevel(0);
+  session.Step();
+  session.Core().debugForcedLevel = {arena};
+  const auto warmStart = Clock::now();
+  session.StartLevel(0);
+  const double warmup = Milliseconds(Clock::now() - warmStart);
+  const int32_t crowd = session.Core().AiToKill();
+
+  const int64_t frames = options.frames > 0 ? options.frames : 600;
+  for (int i = 0; i < 60; ++i) session.Step();
+  std::vector<double> costs;
+  costs.reserve(static_cast<std::size_t>(frames));
+  const int64_t allocsBefore = Engine::AllocationCount();
+  for (int64_t i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    session.Step();
+    costs.push_back(Milliseconds(Clock::now() - t0));
+  }
+  const int64_t allocs = Engine::AllocationCount() - allocsBefore;
+  std::vector<double> sorted = costs;
+  std::sort(sorted.begin(), sorted.end());
+  double mean = 0;
+  for (double c : costs) mean += c;
+  mean /= static_cast<double>(costs.size());
+  const double p99 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
+  std::printf(
+      "bench-crowd %d characters, %lld frames: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
+      "%.2f allocations per frame, warm-up %.1f ms, %d crushed\n",
+      crowd, static_cast<long long>(frames), mean, p99, crowd > 0 ? mean * 1000.0 / crowd : 0.0,
+      static_cast<double>(allocs) / static_cast<double>(frames), warmup, session.Core().AiKilled());
+  return 0;
+}
+
+int RunHeadless(const Launcher::Options& options, Engine::AssetDatabase& db) {
+  Launcher::IdleTouches idle;
+  Launcher::GameSession session(db, idle, SessionFor(options));
+  if (!session.Ready()) return 1;
+  session.StartLevel(options.startLevel);
+  const int64_t frames = options.frames >= 0 ? options.frames : 600;
+  for (int64_t i = 0; i < frames; ++i) session.Step();
+  std::printf("tiltcrush: level %lld, %lld frames, %.2f s of game time, %d characters\n",
+              static_cast<long long>(options.startLevel + 1), static_cast<long long>(frames),
+              static_cast<double>(Engine::Time::GameTime()), session.Core().AiToKill());
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  Engine::Scene scene;
-  Engine::MainLoop loop(scene);
-  for (int i = 0; i < 10; ++i) loop.Step();
-  return 0;
+  std::string error;
+  auto parsed = Launcher::ParseOptions(argc, argv, error);
+  if (!parsed) {
+    std::cerr << "tiltcrush: " << error << "\n" << Launcher::Usage();
+    return 2;
+  }
+  Launcher::Options options = *parsed;
+  if (options.help) {
+    std::cout << Launcher::Usage();
+    return 0;
+  }
+  if (options.assetsFolder.empty()) options.assetsFolder = TILTCRUSH_ASSETS_DIR;
+  if (!options.dataDir.empty()) Engine::Platform::SetPersistentDataPath(options.dataDir);
+  Launcher::RegisterAllTypes();
+
+  if (options.checkAssets) return Launcher::CheckAssets(options.assetsFolder, BuildHost, std::cout) == 0 ? 0 : 1;
+
+  Engine::AssetDatabase db;
+  if (!LoadAssets(options, db)) return 1;
+  // The runner's own lines are the report; the game's chatter stays in the log.
+  if (options.autoplay || options.benchCrowd > 0) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+  if (options.benchCrowd > 0) return RunBenchCrowd(options, db);
+  if (options.autoplay) return RunAutoplay(options, db);
+  // Until the game has a window, every run is headless.
+  return RunHeadless(options, db);
 }

@@ -19,7 +19,11 @@ const char* Usage() {
          "  --check-assets      load every asset, instantiate every template, report problems\n"
          "  --assets DIR        read assets from DIR instead of the project's assets/\n"
          "  --data-dir DIR      keep saved data and preferences in DIR\n"
-         "  --seed N            seed of the global random generator\n"
+         "  --seed N            seed of the level generator and the global random generator\n"
+         "  --autoplay          the autopilot plays (with --levels N, from --start-level I)\n"
+         "  --levels N          how many levels to play\n"
+         "  --start-level I     the first level index to play (0 is level 1)\n"
+         "  --bench-crowd N     one section with N characters, a circular drag; prints frame costs\n"
          "  --help              this text\n";
 }
 
@@ -46,6 +50,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {
         error = "--frames needs a non-negative number";
+        return std::nullopt;
+      }
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--levels" || arg == "--start-level" || arg == "--bench-crowd") {
+      if (!value(v)) return std::nullopt;
+      int64_t& target = arg == "--levels" ? o.levels : arg == "--start-level" ? o.startLevel : o.benchCrowd;
+      if (!ParseNumber(v, target) || target < 0) {
+        error = std::string(arg) + " needs a non-negative number";
         return std::nullopt;
       }
     } else if (arg == "--seed") {

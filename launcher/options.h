@@ -14,6 +14,10 @@ struct Options {
   std::string assetsFolder;  // empty: the project's assets/
   std::string dataDir;       // empty: the platform's persistent data folder
   std::optional<int32_t> seed;
+  bool autoplay = false;
+  int64_t levels = 1;
+  int64_t startLevel = 0;
+  int64_t benchCrowd = 0;  // characters of the crowd benchmark; 0: no benchmark
   bool help = false;
 };
 

@@ -48,7 +48,12 @@ class PhysicsLayers {
   static void SetLayerName(int layer, std::string name);
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
+  // Restores the built-in table (names, every pair colliding) and the default gravity.
   static void ResetToDefaults();
+  // Bits of the layers that collide with layer (0 for a layer outside 0..31).
+  static uint32_t CollisionMask(int layer);
+  // Grows with every change of the table, so worlds know when to refresh their filters.
+  static uint32_t Version();
 };
 
 struct RaycastHit {
@@ -67,6 +72,13 @@ struct Collision {
 };
 
 enum class CollisionDetectionMode { Discrete, Continuous };
+
+template <>
+struct EnumNames<CollisionDetectionMode> {
+  static std::vector<std::pair<std::string_view, CollisionDetectionMode>> Names() {
+    return {{"Discrete", CollisionDetectionMode::Discrete}, {"Continuous", CollisionDetectionMode::Continuous}};
+  }
+};
 
 class Rigidbody : public Component {
  public:
@@ -101,11 +113,22 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Like the engines we follow, a body has no enabled flag: it goes with its object.
+  bool CanDisable() const override { return false; }
 
  private:
   friend class PhysicsWorld;
   float sleepThreshold_ = 0.005f;
   void* handle_ = nullptr;  // the world's record
+  // Requests kept until the world can apply them (moves: the next step; the rest: once the
+  // body has a Bullet object).
+  Vector3 movePosition_{0};
+  Quaternion moveRotation_{1, 0, 0, 0};
+  bool hasMovePosition_ = false;
+  bool hasMoveRotation_ = false;
+  Vector3 velocity_{0};
+  Vector3 angularVelocity_{0};
+  Vector3 force_{0};
 };
 
 class Collider : public Component {
@@ -140,7 +163,7 @@ class BoxCollider : public Collider {
   static void Reflect(Fields<BoxCollider>& f);
 };
 
-// Axis along the object's local y.
+// Axis along the object's local y; height is the full length, caps included.
 class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
@@ -158,6 +181,7 @@ class MeshCollider : public Collider {
 
 class Physics {
  public:
+  // The closest collider along the ray; direction need not be normalised.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask = ~0u);
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u);
@@ -170,6 +194,9 @@ class Physics {
   static void SetAutoSyncTransforms(bool automatic);
   static Vector3 Gravity();
   static void SetGravity(const Vector3& g);
+  // Whether queries report trigger colliders (they do by default, like the engines we follow).
+  static bool QueriesHitTriggers();
+  static void SetQueriesHitTriggers(bool hit);
   static PhysicsWorld* World();  // the current scene's world, created on first use
 };
 

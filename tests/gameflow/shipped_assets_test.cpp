@@ -8,19 +8,17 @@
 
 #include "actors/ai.h"
 #include "actors/player.h"
-#include "actors/register_types.h"
 #include "engine/engine.h"
 #include "gameflow/core_def.h"
 #include "gameflow/level_generator.h"
-#include "gameflow/register_types.h"
+#include "launcher/register_all.h"
 
 namespace {
 
 class ShippedAssets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterGameflowTypes();
-    RegisterActorsTypes();
+    Launcher::RegisterAllTypes();
     db = new Engine::AssetDatabase;
     db->LoadFolder(TILTCRUSH_ASSETS_DIR);
   }
@@ -60,9 +58,11 @@ TEST_F(ShippedAssets, EveryEarlyLevelGeneratesCleanly) {
         LevelGenerator::GenerateLevel(*core, levelIdx, random, nullptr, &previous);
     const LevelDef* band = core->GetLevel(levelIdx);
     ASSERT_NE(band, nullptr);
+    const ProgressionDef* progression = core->GetProgression();
+    const std::size_t ends = (progression->initialSection ? 1 : 0) + (progression->finalSection ? 1 : 0);
     const std::size_t expected = band->forcedSections.empty()
                                      ? static_cast<std::size_t>(band->sectionCount)
-                                     : band->forcedSections.size();
+                                     : band->forcedSections.size() + ends;
     EXPECT_EQ(level.size(), expected) << "level " << levelIdx;
     for (const Section* section : level) {
       ASSERT_NE(section, nullptr) << "level " << levelIdx;

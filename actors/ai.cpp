@@ -1,0 +1,206 @@
+#include "actors/ai.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/rolling_ball.h"
+#include "toolkit/pooling/pools_manager.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+using Engine::Quaternion;
+using Engine::Vector3;
+namespace Math = Engine::Math;
+
+void AI::Reflect(Engine::Fields<AI>& f) {
+  f.Field("killFx", &AI::killFx)
+      .Field("specialColor", &AI::specialColor)
+      .Field("touchColorId", &AI::touchColorId)
+      .Field("killedColorId", &AI::killedColorId)
+      .Field("winColorId", &AI::winColorId)
+      .Field("minAngle", &AI::minAngle)
+      .Field("maxAngle", &AI::maxAngle)
+      .Field("pushMaxSpeed", &AI::pushMaxSpeed)
+      .Field("pushMinSpeed", &AI::pushMinSpeed)
+      .Field("comeBackDuration", &AI::comeBackDuration)
+      .Field("comeBackCurve", &AI::comeBackCurve)
+      .Field("winDelayPerDist", &AI::winDelayPerDist);
+}
+
+void AI::Setup(RollingBall* target) { target_ = target; }
+
+Vector3 AI::GetLocalDelta(const Engine::Transform& other) const {
+  const Engine::Transform* parent = Transform().Parent();
+  Vector3 q = parent ? parent->InverseTransformPoint(other.Position()) : other.Position();
+  q.y = 0;
+  return Transform().LocalPosition() - q;
+}
+
+void AI::ManagedUpdate() {
+  if (!target_) return;
+  Frame frame;
+  const Engine::Transform* parent = Transform().Parent();
+  frame.ballLocal = parent ? parent->InverseTransformPoint(target_->Transform().Position())
+                           : target_->Transform().Position();
+  frame.ballLocal.y = 0;
+  frame.parentUp = parent ? parent->Up() : Vector3(0, 1, 0);
+  ManagedUpdate(frame);
+}
+
+void AI::ManagedUpdate(const Frame& frame) {
+  RollingBall* ball = target_.Get();
+  if (!ball) return;
+  Engine::Transform& t = Transform();
+  const float now = Engine::Time::GameTime();
+  const Vector3 d = t.LocalPosition() - frame.ballLocal;
+  const float s = glm::dot(d, d);
+  const float r = ball->sqrRadius;
+  const bool touching = s < r;
+  if (touching && alive_) Kill();
+  const bool prev = wasTouching;
+  wasTouching = touching;
+  if (!alive_ && touching != prev && !won_ && specialColor) {
+    specialColor->id = touching ? touchColorId : killedColorId;
+    specialColor->Apply();
+  }
+  if (touching) {
+    const float ratio = r > 0 ? s / r : 0.0f;
+    const Vector3 axis = glm::cross(-Math::Normalized(d), frame.parentUp);
+    const float angle = Math::Lerp(maxAngle, minAngle, ratio);
+    const float speed = Math::Lerp(pushMaxSpeed, pushMinSpeed, ratio);
+    const Quaternion targetRot = Math::AngleAxis(angle, axis);
+    const Quaternion rot = Math::RotateTowards(t.LocalRotation(), targetRot, speed * Engine::Time::DeltaTime());
+    t.SetLocalRotation(rot);
+    lastPushRotTime = now;
+    lastPushedRot = t.LocalRotation();
+  } else {
+    const float e = now - lastPushRotTime;
+    if (e < comeBackDuration && comeBackDuration > 0)
+      t.SetLocalRotation(Math::SlerpUnclamped(lastPushedRot, Math::Identity(), comeBackCurve.Evaluate(e / comeBackDuration)));
+  }
+  DelayPushStep(frame, now);
+}
+
+void AI::DelayPushStep(const Frame& frame, float now) {
+  if (delayPushStartTime <= 0 || now <= delayPushStartTime || delayPushDone) return;
+  const Vector3 axis = glm::cross(-Math::Normalized(delayPushDelta), frame.parentUp);
+  Engine::Transform& t = Transform();
+  t.SetLocalRotation(Math::AngleAxis(minAngle, axis));
+  lastPushRotTime = now;
+  lastPushedRot = t.LocalRotation();
+  // Taken out first: the action may schedule nothing new, but it must run only once.
+  std::function<void()> action = std::move(delayPushAction);
+  delayPushAction = nullptr;
+  delayPushDone = true;
+  if (action) action();
+}
+
+void AI::Kill() {
+  if (!alive_) return;
+  alive_ = false;
+  Vorn::Toolkit::FX::TryPlayInstance(killFx.Get(), &Transform(), Transform().Parent());
+  if (specialColor) {
+    specialColor->id = killedColorId;
+    specialColor->Apply();
+  }
+  Vorn::Toolkit::VibrationManager::Vibrate(Vorn::Toolkit::VibrationType::SMALL);
+  onDie.Invoke();
+}
+
+void AI::Win() {
+  if (!target_) return;
+  DelayPush(target_->Transform(), winDelayPerDist, [this] {
+    if (specialColor) {
+      specialColor->id = winColorId;
+      specialColor->Apply();
+    }
+    won_ = true;
+  });
+}
+
+void AI::DelayPush(Engine::Transform& from, float delay, std::function<void()> onDelayPushDone) {
+  delayPushDelta = GetLocalDelta(from);
+  delayPushAction = std::move(onDelayPushDone);
+  delayPushStartTime = Engine::Time::GameTime() + glm::length(delayPushDelta) * delay;
+}
+
+void AI::OnReset() {
+  alive_ = true;
+  won_ = false;
+  lastPushedRot = Quaternion(0, 0, 0, 0);
+  lastPushRotTime = 0;
+  wasTouching = false;
+  delayPushStartTime = -1;
+  delayPushDone = false;
+  delayPushAction = nullptr;
+  onDie.RemoveAll();
+  Transform().SetLocalRotation(Math::Identity());
+}
+
+void AI::OnDestroy() {
+  if (AIManager* manager = AIManager::Instance()) manager->UnRegister(this);
+}
+
+// ---- AIManager ---------------------------------------------------------------------------------
+
+AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& position, Engine::Transform* parent) {
+  AI* ai = Vorn::Toolkit::PoolsManager::InstantiatePrefab(&prefab, parent, Vector3(0), Quaternion(0, 0, 0, 0), false);
+  if (!ai) return nullptr;
+  ai->Setup(target);
+  ai->Transform().SetPosition(position);
+  ai->GameObject().SetActive(true);
+  allAis.push_back(ai);
+  return ai;
+}
+
+const AI::Frame& AIManager::FrameFor(const AI& ai) {
+  const Engine::Transform* parent = ai.Transform().Parent();
+  const RollingBall* ball = ai.target_.Get();
+  const int64_t frame = Engine::Time::FrameCount();
+  if (parent != cachedParent_ || ball != cachedBall_ || frame != cachedFrame_) {
+    cachedParent_ = parent;
+    cachedBall_ = ball;
+    cachedFrame_ = frame;
+    const Vector3 ballWorld = ball ? ball->Transform().Position() : Vector3(0);
+    cached_.ballLocal = parent ? parent->InverseTransformPoint(ballWorld) : ballWorld;
+    cached_.ballLocal.y = 0;
+    cached_.parentUp = parent ? parent->Up() : Vector3(0, 1, 0);
+  }
+  return cached_;
+}
+
+void AIManager::ForceUpdate() {
+  // Re-reads the count: characters appended meanwhile are updated in the same pass.
+  for (std::size_t i = 0; i < allAis.size(); ++i) {
+    AI* ai = allAis[i];
+    if (!ai->target_) continue;
+    ai->ManagedUpdate(FrameFor(*ai));
+  }
+}
+
+void AIManager::Clear() {
+  allAis.clear();
+  CanUpdate = false;
+}
+
+void AIManager::UnRegister(AI* ai) { std::erase(allAis, ai); }
+
+void AIManager::Update() {
+  if (CanUpdate) ForceUpdate();
+}
+
+// ---- Bomb --------------------------------------------------------------------------------------
+
+void Bomb::OnTriggerEnter(Engine::Collider& other) {
+  if (exploded_ || !other.GetComponentInParent<RollingBall>(true)) return;
+  exploded_ = true;
+  if (AIManager* manager = AIManager::Instance()) {
+    const float r2 = explosionRadius * explosionRadius;
+    const float speed = explosionSpeed != 0 ? explosionSpeed : 1.0f;
+    for (AI* ai : manager->allAis) {
+      const Vector3 d = ai->GetLocalDelta(Transform());
+      if (r2 < glm::dot(d, d)) continue;
+      ai->DelayPush(Transform(), glm::length(d) / speed, [ai] { ai->Kill(); });
+    }
+  }
+  Scene().Destroy(&GameObject());
+}

@@ -1,0 +1,41 @@
+#include "actors/ai_spawner.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+AI* AISpawner::GetPrefab() const {
+  if (forcePrefab) return forcePrefab.Get();
+  const ::CoreDef* def = CoreDef();
+  Engine::GameObject* root = def ? def->enemy.prefab.Get() : nullptr;
+  return root ? root->GetComponent<AI>() : nullptr;
+}
+
+void AISpawner::ForeachSpawnPos(const std::function<void(const Engine::Vector3&, int32_t)>& action) {
+  if (!positionsProvider) return;
+  const int32_t n = std::min(positionsProvider->GetMaxPositionCount(), count);
+  if (n <= 0) return;
+  const Engine::Vector3 origin = Transform().Position();
+  for (int32_t i = 0; i < n; ++i) {
+    Engine::Vector2 p;
+    int32_t layer = 0;
+    if (!positionsProvider->GetPositionForIndex(i, p, layer)) continue;
+    action(origin + Engine::Vector3(p.x, 0, p.y), i);
+  }
+}
+
+void AISpawner::Spawn(RollingBall* target) {
+  AIManager* manager = AIManager::Instance();
+  if (!manager) {
+    Engine::Log::Error("AISpawner " + Name() + " found no AIManager in the scene", this);
+    return;
+  }
+  ForeachSpawnPos([&](const Engine::Vector3& position, int32_t) {
+    AI* prefab = GetPrefab();
+    if (!prefab) return;
+    AI* ai = manager->Spawn(*prefab, target, position, Transform().Parent());
+    if (!ai) return;
+    // Facing world -z.
+    ai->Transform().SetRotation(Engine::Math::Euler({0, 180, 0}));
+  });
+}

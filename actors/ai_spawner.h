@@ -1,0 +1,29 @@
+#pragma once
+// AISpawner: creates a section's characters at the positions its layout gives, as siblings of
+// the spawner, each facing world -z. Offsets are added along the world axes: the spawner's
+// rotation and scale are not applied.
+
+#include <functional>
+
+#include "actors/ai.h"
+#include "actors/positions.h"
+#include "gameflow/core_behaviour.h"
+
+class AISpawner : public CoreBehaviour {
+ public:
+  Engine::Ref<AI> forcePrefab;
+  int32_t count = 0;
+  Engine::Ref<IPositionsProvider> positionsProvider;
+  bool drawGizmosInPlayMode = false;
+
+  void Spawn(RollingBall* target);
+  AI* GetPrefab() const;
+  void ForeachSpawnPos(const std::function<void(const Engine::Vector3&, int32_t)>& action);
+
+  static void Reflect(Engine::Fields<AISpawner>& f) {
+    f.Field("forcePrefab", &AISpawner::forcePrefab)
+        .Field("count", &AISpawner::count)
+        .Field("positionsProvider", &AISpawner::positionsProvider)
+        .Field("drawGizmosInPlayMode", &AISpawner::drawGizmosInPlayMode);
+  }
+};

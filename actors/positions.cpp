@@ -1,0 +1,95 @@
+#include "actors/positions.h"
+
+#include <cmath>
+
+namespace {
+// The ring (or row) holding an index, and the index within it; false past the last one.
+bool FindLayer(const std::vector<int32_t>& counts, int32_t index, std::size_t& layer, int32_t& k) {
+  int64_t before = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (index < before + counts[i]) {
+      layer = i;
+      k = static_cast<int32_t>(index - before);
+      return true;
+    }
+    before += counts[i];
+  }
+  return false;
+}
+}  // namespace
+
+bool CirclePositions::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {
+  std::size_t ring = 0;
+  int32_t k = 0;
+  position = {0, 0};
+  if (index < 0 || !FindLayer(characCirclesCounts, index, ring, k)) return false;
+  const float radius = minRadius + circlesRadiusInc * static_cast<float>(ring);
+  const int32_t step = 360 / characCirclesCounts[ring];  // truncated, as designers expect
+  const float angle = static_cast<float>(k * step) * 0.017453292f;
+  position = {std::cos(angle) * radius, std::sin(angle) * radius};
+  layerIndex = k;
+  return true;
+}
+
+bool LinesPositions::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {
+  std::size_t row = 0;
+  int32_t k = 0;
+  position = {0, 0};
+  if (index < 0 || !FindLayer(characLineCounts, index, row, k)) return false;
+  const float dy = minDy + incDy * static_cast<float>(row);
+  const int32_t n = characLineCounts[row];
+  const float sign = k % 2 == 0 ? 1.0f : -1.0f;
+  const float x = n % 2 == 0 ? sign * dx * (static_cast<float>(k / 2) + 0.5f)
+                             : sign * dx * std::floor(static_cast<float>(k + 1) * 0.5f);
+  position = {x, dy};
+  layerIndex = static_cast<int32_t>(row);
+  return true;
+}
+
+void GroundGridSpawner::Awake() {
+  const int ball = Engine::PhysicsLayers::NameToLayer("Ball");
+  castLayerMask = ball >= 0 ? ~(1u << ball) : ~0u;
+  groundLayer = Engine::PhysicsLayers::NameToLayer("Ground");
+  groundLayerMask = groundLayer >= 0 ? 1u << groundLayer : 0u;
+}
+
+void GroundGridSpawner::Setup() {
+  Engine::Physics::SyncTransforms();
+  // The box starts at the world origin, so the origin is always inside.
+  boundsMin = boundsMax = Engine::Vector3(0);
+  if (groundParent) {
+    std::vector<Engine::MeshCollider*> meshes;
+    groundParent->GameObject().GetComponentsInChildren(meshes, false);
+    for (Engine::MeshCollider* m : meshes) {
+      if (!m->Enabled()) continue;
+      Engine::Vector3 lo, hi;
+      m->Bounds(lo, hi);
+      boundsMin = glm::min(boundsMin, lo);
+      boundsMax = glm::max(boundsMax, hi);
+    }
+  }
+  const Engine::Vector3 size = boundsMax - boundsMin;
+  columnCount = gridSpacing > 0 ? static_cast<int32_t>(size.x / gridSpacing) : 0;
+  lineCount = gridSpacing > 0 ? static_cast<int32_t>(size.z / gridSpacing) : 0;
+  const Engine::Vector3 p = Transform().Position();
+  Transform().SetPosition({boundsMin.x, p.y, boundsMin.z});
+  maxCount = columnCount * lineCount;
+}
+
+bool GroundGridSpawner::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {
+  position = {0, 0};
+  if (columnCount <= 0) return false;
+  const int32_t row = index / columnCount;
+  const int32_t column = index - row * columnCount;
+  position = {gridSpacing * static_cast<float>(column), gridSpacing * static_cast<float>(row)};
+  layerIndex = row;
+  const Engine::Vector3 probe = Transform().Position() + Engine::Vector3(position.x, 0, position.y) + Engine::Vector3(0, 20, 0);
+  const Engine::Vector3 down(0, -1, 0);
+  if (!Engine::Physics::Raycast(probe, down, 25, groundLayerMask)) return false;
+  const int count = Engine::Physics::SphereCastNonAlloc(probe, 0.5f, down, hits, 25, castLayerMask);
+  for (int i = 0; i < count; ++i) {
+    const Engine::Collider* c = hits[static_cast<std::size_t>(i)].collider;
+    if (c && c->GameObject().Layer() != groundLayer) return false;
+  }
+  return true;
+}

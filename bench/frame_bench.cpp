@@ -1,0 +1,83 @@
+// A whole headless frame of play (input, state machine, crowd, physics step, camera) on one
+// section carrying a crowd of N characters, with the ball rolling round through it; and the
+// warm-up of a level of 1,000 characters from warm pools.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "actors/ai_spawner.h"
+#include "engine/alloc_counter.h"
+#include "engine/engine.h"
+#include "gameflow/core_controller.h"
+#include "launcher/game_session.h"
+#include "launcher/register_all.h"
+#include "launcher/touch_sources.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+namespace {
+
+struct Arena {
+  Engine::AssetDatabase db;
+  Section* section = nullptr;
+  AISpawner* spawner = nullptr;
+  Launcher::CircleDrag drag;
+  std::unique_ptr<Launcher::GameSession> session;
+
+  explicit Arena(int32_t crowd) {
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    Launcher::RegisterAllTypes();
+    db.LoadFolder(TILTCRUSH_ASSETS_DIR);
+    section = db.Load<Section>("bench/crowd_arena");
+    auto* progression = db.Load<ProgressionDef>("Progression");
+    if (!section || !progression) return;
+    progression->initialSection = nullptr;
+    progression->finalSection = nullptr;
+    spawner = section->GameObject().GetComponentInChildren<AISpawner>(true);
+    spawner->count = crowd;
+    session = std::make_unique<Launcher::GameSession>(db, drag);
+    Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
+  }
+  void Warmup() {
+    session->Core().debugForcedLevel = {section};
+    session->StartLevel(0);
+  }
+};
+
+void BM_Frame(benchmark::State& state) {
+  Arena arena(static_cast<int32_t>(state.range(0)));
+  if (!arena.session) {
+    state.SkipWithError("missing bench/crowd_arena");
+    return;
+  }
+  arena.Warmup();
+  for (int i = 0; i < 120; ++i) arena.session->Step();
+  const int64_t allocsBefore = Engine::AllocationCount();
+  for (auto _ : state) arena.session->Step();
+  const double frames = static_cast<double>(state.iterations());
+  const double crowd = static_cast<double>(arena.session->Core().AiToKill());
+  state.counters["characters"] = crowd;
+  state.counters["allocs_per_frame"] = static_cast<double>(Engine::AllocationCount() - allocsBefore) / frames;
+  state.counters["ns_per_character"] =
+      benchmark::Counter(crowd * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_WarmupFromWarmPools(benchmark::State& state) {
+  Arena arena(1000);
+  if (!arena.session) {
+    state.SkipWithError("missing bench/crowd_arena");
+    return;
+  }
+  arena.Warmup();  // fills the pools
+  arena.session->Step();
+  for (auto _ : state) {
+    arena.Warmup();
+    state.PauseTiming();
+    arena.session->Step();  // the old level goes at the end of the frame
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WarmupFromWarmPools)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

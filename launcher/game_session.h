@@ -1,0 +1,57 @@
+#pragma once
+// A running game without the application shell: the game scene built from its template, input
+// from a touch source, and levels played one after another. The headless runner, the autopilot
+// demos, the benchmarks and the integration tests all play through it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/input.h"
+#include "engine/main_loop.h"
+#include "engine/scene.h"
+
+class CoreController;
+
+namespace Launcher {
+
+struct SessionOptions {
+  int32_t seed = 0;  // the level generator's and the global generator's seed
+  float frameStep = 1.0f / 60.0f;
+  std::string sceneTemplate = "scenes/Game";
+};
+
+struct LevelOutcome {
+  int64_t levelIdx = 0;
+  bool won = false;
+  bool timedOut = false;
+  float gameTime = 0;  // seconds from Go to the end
+  int32_t crushed = 0;
+  int32_t crowd = 0;
+};
+
+class GameSession {
+ public:
+  // Applies the physics settings of db, builds the game scene and installs source as its input.
+  GameSession(Engine::AssetDatabase& db, Engine::TouchSource& source, SessionOptions options = {});
+  ~GameSession();
+
+  bool Ready() const { return core_ != nullptr; }
+  Engine::Scene& Scene() { return *scene_; }
+  CoreController& Core() { return *core_; }
+  Engine::MainLoop& Loop() { return *loop_; }
+
+  // Warms the level up and starts it at once, as a player pressing play would.
+  void StartLevel(int64_t levelIdx);
+  // Plays the level until it is won or lost, or until maxGameSeconds of game time have passed.
+  LevelOutcome PlayLevel(int64_t levelIdx, float maxGameSeconds);
+  void Step() { loop_->Step(); }
+
+ private:
+  std::unique_ptr<Engine::Scene> scene_;
+  std::unique_ptr<Engine::MainLoop> loop_;
+  CoreController* core_ = nullptr;
+};
+
+}  // namespace Launcher

@@ -1,0 +1,21 @@
+#pragma once
+// Names every component and asset class of the game for the asset loader. The launcher, the
+// tests and the benchmarks call this before loading assets.
+
+#include "actors/register_types.h"
+#include "ambiance/register_types.h"
+#include "engine/register_types.h"
+#include "gameflow/register_types.h"
+#include "toolkit/register_types.h"
+
+namespace Launcher {
+
+inline void RegisterAllTypes() {
+  Engine::RegisterEngineTypes();
+  Vorn::Toolkit::RegisterTypes();
+  Ambiance::RegisterAmbianceTypes();
+  RegisterGameflowTypes();
+  RegisterActorsTypes();
+}
+
+}  // namespace Launcher

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "actors/positions.h"
+
+namespace {
+
+struct Expected {
+  int32_t index;
+  bool ok;
+  float x, y;
+};
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  template <class T>
+  void Check(T& layout, const std::vector<Expected>& cases) {
+    for (const auto& c : cases) {
+      Engine::Vector2 p{9, 9};
+      int32_t layer = -1;
+      EXPECT_EQ(layout.GetPositionForIndex(c.index, p, layer), c.ok) << "index " << c.index;
+      EXPECT_NEAR(p.x, c.x, 1e-4) << "index " << c.index;
+      EXPECT_NEAR(p.y, c.y, 1e-4) << "index " << c.index;
+    }
+  }
+  Engine::Scene scene;
+};
+
+TEST_F(LayoutTest, CirclesFillRingsInOrder) {
+  auto& circles = scene.CreateGameObject("c").AddComponent<CirclePositions>();
+  const float r72 = 72 * 0.017453292f;
+  Check(circles, {{0, true, 3, 0},
+                  {1, true, 4.5f, 0},
+                  {2, true, 4.5f * std::cos(r72), 4.5f * std::sin(r72)},
+                  {6, true, 6, 0},
+                  {66, true, 10.5f, 0},
+                  {500, true, 10.5f, 0}});  // 360 / 1000 truncates to 0: all on one point
+  circles.characCirclesCounts = {1, 0, 7};
+  const float r51 = 51 * 0.017453292f;
+  // The empty ring still widens the next one; 360 / 7 truncates to 51 degrees.
+  Check(circles, {{1, true, 6, 0}, {2, true, 6 * std::cos(r51), 6 * std::sin(r51)}, {8, false, 0, 0}});
+}
+
+TEST_F(LayoutTest, LinesFillRowsFromTheMiddleOutwards) {
+  auto& lines = scene.CreateGameObject("l").AddComponent<LinesPositions>();
+  lines.characLineCounts = {1, 5, 10};
+  Check(lines, {{0, true, 0, 3},
+                {1, true, 0, 4.5f},
+                {2, true, -1, 4.5f},
+                {3, true, 1, 4.5f},
+                {4, true, -2, 4.5f},
+                {5, true, 2, 4.5f},
+                {6, true, 0.5f, 6},
+                {7, true, -0.5f, 6},
+                {15, true, -4.5f, 6},
+                {16, false, 0, 0}});
+}
+
+TEST_F(LayoutTest, GridWithoutSetupHasNoPosition) {
+  auto& grid = scene.CreateGameObject("g").AddComponent<GroundGridSpawner>();
+  EXPECT_EQ(grid.GetMaxPositionCount(), 0);
+  Engine::Vector2 p;
+  int32_t layer = 0;
+  EXPECT_FALSE(grid.GetPositionForIndex(0, p, layer));
+}
+
+}  // namespace

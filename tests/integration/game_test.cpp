@@ -1,0 +1,170 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "actors/zones.h"
+#include "gameflow/cam_controller.h"
+#include "integration/game_fixture.h"
+
+namespace {
+
+using TestSupport::GameFixture;
+
+class GameTest : public GameFixture {};
+
+TEST_F(GameTest, DraggingUpTiltsTheLevelAndTheBallRollsAway) {
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches);
+  PlayOnly(s, OnlySection("sections/easy_grid"));
+  Frames(30);  // the ball settles on the floor
+  const Engine::Vector3 before = ThePlayer().Transform().Position();
+  touches.Script().Press({540, 800}).DragTo({540, 1100}, 10).Hold(60).Release();
+  Frames(70);
+  const RotatingLevel* level = Core().CurrentSection()->rotatingLevel;
+  EXPECT_GT(level->CurrentRotation().x, 5.0f);  // tilted about x, +z side down
+  const Engine::Vector3 after = ThePlayer().Transform().Position();
+  EXPECT_GT(after.z - before.z, 1.0f);
+  EXPECT_LT(std::abs(after.x - before.x), 0.5f);
+}
+
+TEST_F(GameTest, CrushingTheWholeCrowdWinsWithEventsInOrder) {
+  Launcher::Autopilot pilot;
+  auto& s = Start(pilot);
+  Section* section = OnlySection("sections/easy_circle");
+  std::vector<std::string> events;
+  CoreController& core = s.Core();
+  core.onWarmup.Add([&] { events.push_back("warmup"); });
+  core.onGameStarted.Add([&] { events.push_back("started"); });
+  core.onGameWon.Add([&] { events.push_back("won " + std::to_string(core.AiKilled()) + "/" +
+                                            std::to_string(core.AiToKill())); });
+  core.onGameOver.Add([&] { events.push_back("over"); });
+  core.debugForcedLevel = {section};
+  const Launcher::LevelOutcome o = s.PlayLevel(0, 90);
+  ASSERT_TRUE(o.won) << "after " << o.gameTime << " s, " << o.crushed << " crushed";
+  const std::string all = std::to_string(o.crowd) + "/" + std::to_string(o.crowd);
+  EXPECT_EQ(events, (std::vector<std::string>{"warmup", "started", "won " + all}));
+  EXPECT_TRUE(ThePlayer().winHandler->Won());
+  EXPECT_FALSE(ThePlayer().deathHandler->Enabled());
+}
+
+TEST_F(GameTest, FallingOffAnEdgeLosesAndFreezesCameraAndLevel) {
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches);
+  PlayOnly(s, OnlySection("sections/medium_edges"));
+  bool over = false;
+  s.Core().onGameOver.Add([&] { over = true; });
+  touches.Script().Wait(20).Press({540, 960}).DragTo({1000, 960}, 5).Hold(600);
+  for (int i = 0; i < 600 && !over; ++i) Frames(1);
+  ASSERT_TRUE(over);
+  EXPECT_TRUE(ThePlayer().deathHandler->Dead());
+  EXPECT_EQ(s.Core().GameStateMachine.CurrentState(), &s.Core().GS_GAME_OVER);
+  const auto* cam = s.Scene().FindObjectOfType<CamController>();
+  const Engine::Vector3 camAt = cam->Transform().Position();
+  const Engine::Vector3 tilt = s.Core().CurrentSection()->rotatingLevel->CurrentRotation();
+  Frames(60);
+  EXPECT_EQ(cam->Transform().Position(), camAt);
+  EXPECT_EQ(s.Core().CurrentSection()->rotatingLevel->CurrentRotation(), tilt);
+}
+
+TEST_F(GameTest, ReplayingALostLevelRebuildsTheSameLevel) {
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches, 3);
+  for (int64_t levelIdx : {2, 7, 12}) {
+    s.StartLevel(levelIdx);
+    const std::vector<Section*> first = s.Core().CurrentLevelPrefabs();
+    const Engine::Vector3 mirror = s.Core().CurrentSection()->Transform().LocalScale();
+    s.Core().GameOver();
+    Frames(2);
+    s.StartLevel(levelIdx);
+    EXPECT_EQ(s.Core().CurrentLevelPrefabs(), first) << "level " << levelIdx;
+    EXPECT_EQ(s.Core().CurrentSection()->Transform().LocalScale(), mirror) << "level " << levelIdx;
+    Frames(2);
+  }
+}
+
+TEST_F(GameTest, RollingOntoABombKnocksOverTheCrowdNearestFirst) {
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches);
+  PlayOnly(s, OnlySection("sections/medium_bomb"));
+  std::vector<Bomb*> bombs;
+  s.Core().CurrentSection()->GameObject().GetComponentsInChildren(bombs);
+  ASSERT_FALSE(bombs.empty());
+  Bomb* bomb = bombs.front();
+  const Engine::Vector3 at = bomb->Transform().Position();
+  // The characters within reach of this bomb, nearest first.
+  std::vector<std::pair<float, AI*>> inReach;
+  for (AI* ai : AIManager::Instance()->allAis) {
+    const float d = glm::length(ai->GetLocalDelta(bomb->Transform()));
+    if (d <= bomb->explosionRadius) inReach.push_back({d, ai});
+  }
+  std::sort(inReach.begin(), inReach.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  ASSERT_GT(inReach.size(), 3u);
+  std::vector<AI*> blasted;
+  Engine::Ref<Engine::GameObject> bombObject(bomb->GameObject());
+  for (AI* ai : AIManager::Instance()->allAis)
+    ai->onDie.Add([&blasted, &bombObject, ai] {
+      if (!bombObject) blasted.push_back(ai);
+    });
+  // Drop the ball onto the bomb; once it has gone off, take the ball out of the way, so only the
+  // blast knocks the crowd over from then on.
+  Player& player = ThePlayer();
+  player.Transform().SetPosition(at + Engine::Vector3(0, 2, 0));
+  for (int i = 0; i < 120 && bombObject; ++i) Frames(1);
+  ASSERT_FALSE(bombObject);
+  player.ball->body->SetKinematic(true);
+  player.Transform().SetPosition({0, 50, 0});
+  Frames(600);
+  EXPECT_GT(blasted.size(), 3u);
+  // Nearest first; characters of one ring stand at the same distance and go in the same frame.
+  auto distance = [&](AI* ai) {
+    for (auto& [d, r] : inReach)
+      if (r == ai) return d;
+    return 1e9f;
+  };
+  for (std::size_t i = 1; i < blasted.size(); ++i)
+    EXPECT_LE(distance(blasted[i - 1]), distance(blasted[i]) + 0.05f) << "death " << i;
+  for (auto& [d, ai] : inReach) EXPECT_FALSE(ai->Alive());
+}
+
+TEST_F(GameTest, ReachingTheWinZoneWinsAndTheWaveColoursTheSurvivors) {
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches);
+  PlayOnly(s, OnlySection("sections/medium_winzone"));
+  std::vector<WinZone*> zones;
+  s.Core().CurrentSection()->GameObject().GetComponentsInChildren(zones);
+  ASSERT_EQ(zones.size(), 1u);
+  bool won = false;
+  s.Core().onGameWon.Add([&] { won = true; });
+  ThePlayer().Transform().SetPosition(zones.front()->Transform().Position() + Engine::Vector3(0, 0.6f, 0));
+  for (int i = 0; i < 120 && !won; ++i) Frames(1);
+  ASSERT_TRUE(won);
+  Frames(240);
+  int survivors = 0;
+  for (AI* ai : AIManager::Instance()->allAis) {
+    if (!ai->Alive()) continue;
+    ++survivors;
+    EXPECT_TRUE(ai->Won());
+    EXPECT_EQ(ai->specialColor->AppliedId(), ai->winColorId);
+  }
+  EXPECT_GT(survivors, 0);
+}
+
+// Every section a level can be made of must be winnable by someone who plays sensibly.
+TEST_F(GameTest, TheAutopilotWinsEverySection) {
+  Launcher::Autopilot pilot;
+  std::vector<std::string> paths = {"sections/intro_runway", "sections/finale_arena"};
+  for (const auto& s : Db().Load<ProgressionDef>("Progression")->sections)
+    paths.push_back(Db().PathOf(&s->GameObject()));
+  auto& session = Start(pilot);
+  OnlySection(paths.front());
+  for (const auto& path : paths) {
+    Section* section = Db().Load<Section>(path);
+    ASSERT_NE(section, nullptr) << path;
+    session.Core().debugForcedLevel = {section};
+    const Launcher::LevelOutcome o = session.PlayLevel(0, 120);
+    EXPECT_TRUE(o.won) << path << ": " << (o.timedOut ? "out of time" : "lost") << " after " << o.gameTime
+                       << " s, " << o.crushed << " of " << o.crowd << " crushed";
+  }
+}
+
+}  // namespace
