@@ -817,20 +817,3 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}));
 
 }  // namespace
-#include "integration/game_fixture.h"
-namespace {
-class DebugMirror : public TestSupport::GameFixture {};
-TEST_F(DebugMirror, Print) {
-  Engine::ScriptedTouches touches;
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/easy_lines"));
-  Frames(30);
-  const RotatingLevel* level = Core().CurrentSection()->rotatingLevel;
-  auto sc = Core().CurrentSection()->Transform().LocalScale();
-  fprintf(stderr, "section scale %f %f %f\n", sc.x, sc.y, sc.z);
-  auto p = ThePlayer().Transform().Position();
-  fprintf(stderr, "player %f %f %f layer %d\n", p.x, p.y, p.z, ThePlayer().GameObject().Layer());
-  touches.Script().Press({540, 800}).DragTo({540, 1100}, 10).Hold(60).Release();
-  for (int i = 0; i < 70; ++i) { Frames(1); if (i < 12 || i % 10 == 0) { auto q = ThePlayer().Transform().Position(); auto up = level->Transform().Up(); auto lp = level->Transform().Position(); auto v = ThePlayer().ball->body->Velocity(); auto lv = level->body->Velocity(); fprintf(stderr, "%d rot %f ball %f %f %f up %f %f %f lvlpos %f %f %f ballv %f %f %f lvlv %f %f %f\n", i, level->CurrentRotation().x, q.x, q.y, q.z, up.x, up.y, up.z, lp.x, lp.y, lp.z, v.x, v.y, v.z, lv.x, lv.y, lv.z);} }
-}
-}
