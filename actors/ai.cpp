@@ -26,7 +26,9 @@ void AI::Reflect(Engine::Fields<AI>& f) {
       .Field("winDelayPerDist", &AI::winDelayPerDist);
 }
 
-void AI::Setup(RollingBall* target) { target_ = target; }
+void AI::Setup(RollingBall* target) {
+  target_ = target;
+}
 
 Vector3 AI::GetLocalDelta(const Engine::Transform& other) const {
   const Engine::Transform* parent = Transform().Parent();
@@ -68,14 +70,16 @@ void AI::ManagedUpdate(const Frame& frame) {
     const float angle = Math::Lerp(maxAngle, minAngle, ratio);
     const float speed = Math::Lerp(pushMaxSpeed, pushMinSpeed, ratio);
     const Quaternion targetRot = Math::AngleAxis(angle, axis);
-    const Quaternion rot = Math::RotateTowards(t.LocalRotation(), targetRot, speed * Engine::Time::DeltaTime());
+    const Quaternion rot =
+        Math::RotateTowards(t.LocalRotation(), targetRot, speed * Engine::Time::DeltaTime());
     t.SetLocalRotation(rot);
     lastPushRotTime = now;
     lastPushedRot = t.LocalRotation();
   } else {
     const float e = now - lastPushRotTime;
     if (e < comeBackDuration && comeBackDuration > 0)
-      t.SetLocalRotation(Math::SlerpUnclamped(lastPushedRot, Math::Identity(), comeBackCurve.Evaluate(e / comeBackDuration)));
+      t.SetLocalRotation(Math::SlerpUnclamped(lastPushedRot, Math::Identity(),
+                                              comeBackCurve.Evaluate(e / comeBackDuration)));
   }
   DelayPushStep(frame, now);
 }
@@ -143,7 +147,8 @@ void AI::OnDestroy() {
 // ---- AIManager ---------------------------------------------------------------------------------
 
 AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& position, Engine::Transform* parent) {
-  AI* ai = Vorn::Toolkit::PoolsManager::InstantiatePrefab(&prefab, parent, Vector3(0), Quaternion(0, 0, 0, 0), false);
+  AI* ai = Vorn::Toolkit::PoolsManager::InstantiatePrefab(&prefab, parent, Vector3(0), Quaternion(0, 0, 0, 0),
+                                                          false);
   if (!ai) return nullptr;
   ai->Setup(target);
   ai->Transform().SetPosition(position);
@@ -182,7 +187,9 @@ void AIManager::Clear() {
   CanUpdate = false;
 }
 
-void AIManager::UnRegister(AI* ai) { std::erase(allAis, ai); }
+void AIManager::UnRegister(AI* ai) {
+  std::erase(allAis, ai);
+}
 
 void AIManager::Update() {
   if (CanUpdate) ForceUpdate();

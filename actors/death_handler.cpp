@@ -28,4 +28,6 @@ void DeathHandler::OnCollisionEnter(const Engine::Collision& collision) {
   if (collision.gameObject) CheckDeath(*collision.gameObject);
 }
 
-void DeathHandler::OnTriggerEnter(Engine::Collider& other) { CheckDeath(other.GameObject()); }
+void DeathHandler::OnTriggerEnter(Engine::Collider& other) {
+  CheckDeath(other.GameObject());
+}

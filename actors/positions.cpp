@@ -83,7 +83,8 @@ bool GroundGridSpawner::GetPositionForIndex(int32_t index, Engine::Vector2& posi
   const int32_t column = index - row * columnCount;
   position = {gridSpacing * static_cast<float>(column), gridSpacing * static_cast<float>(row)};
   layerIndex = row;
-  const Engine::Vector3 probe = Transform().Position() + Engine::Vector3(position.x, 0, position.y) + Engine::Vector3(0, 20, 0);
+  const Engine::Vector3 probe =
+      Transform().Position() + Engine::Vector3(position.x, 0, position.y) + Engine::Vector3(0, 20, 0);
   const Engine::Vector3 down(0, -1, 0);
   if (!Engine::Physics::Raycast(probe, down, 25, groundLayerMask)) return false;
   const int count = Engine::Physics::SphereCastNonAlloc(probe, 0.5f, down, hits, 25, castLayerMask);

@@ -70,7 +70,8 @@ class GroundGridSpawner : public IPositionsProvider {
   int32_t GetMaxPositionCount() override { return maxCount; }
 
   static void Reflect(Engine::Fields<GroundGridSpawner>& f) {
-    f.Field("gridSpacing", &GroundGridSpawner::gridSpacing).Field("groundParent", &GroundGridSpawner::groundParent);
+    f.Field("gridSpacing", &GroundGridSpawner::gridSpacing)
+        .Field("groundParent", &GroundGridSpawner::groundParent);
   }
 
  private:

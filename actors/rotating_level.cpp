@@ -14,14 +14,17 @@ namespace Math = Engine::Math;
 
 // ---- InputController ---------------------------------------------------------------------------
 
-void InputController::Reflect(Engine::Fields<InputController>& f) { f.Field("core", &InputController::core); }
+void InputController::Reflect(Engine::Fields<InputController>& f) {
+  f.Field("core", &InputController::core);
+}
 
 void InputController::Update() {
   const bool hasTouch = Engine::Input::TouchCount() > 0;
   const Engine::Touch touch = hasTouch ? Engine::Input::GetTouch(0) : Engine::Touch{};
   const Vector3 p = hasTouch ? Vector3(touch.position.x, touch.position.y, 0) : Vector3(0);
   auto listener = [this]() -> IInputsListener* { return core ? core->GetCurrentInputsListener() : nullptr; };
-  if (hasTouch && touch.phase == Engine::TouchPhase::Began && !Vorn::Toolkit::UI::UIUtils::IsInputBlocked(p)) {
+  if (hasTouch && touch.phase == Engine::TouchPhase::Began &&
+      !Vorn::Toolkit::UI::UIUtils::IsInputBlocked(p)) {
     if (IInputsListener* l = listener()) l->InputDown(p);
     downValid = true;
   } else if (downValid && hasTouch) {
@@ -66,7 +69,9 @@ void RotatingLevel::Awake() {
   if (const RotatingLevelDef* s = Settings()) joystick.maxScreenRatio = s->inputsSensibility;
 }
 
-void RotatingLevel::Setup(Player* player) { playerToRotateAround = player; }
+void RotatingLevel::Setup(Player* player) {
+  playerToRotateAround = player;
+}
 
 void RotatingLevel::InputDown(const Vector3& screenPosition) {
   if (joystickController) joystickController->ResetMove(screenPosition);
@@ -79,13 +84,16 @@ void RotatingLevel::InputMove(const Vector3& screenPosition) {
   Rotate({-move.x, move.y});
 }
 
-void RotatingLevel::InputUp() { rotating = false; }
+void RotatingLevel::InputUp() {
+  rotating = false;
+}
 
 void RotatingLevel::Rotate(const Vector2& dir) {
   rotating = true;
   const RotatingLevelDef* s = Settings();
   const Vector2 max = s ? s->maxRotation : Vector2(0);
-  targetRotation = {Math::Clamp(max.x * dir.y, -max.x, max.x), startRotation.y, Math::Clamp(max.y * dir.x, -max.y, max.y)};
+  targetRotation = {Math::Clamp(max.x * dir.y, -max.x, max.x), startRotation.y,
+                    Math::Clamp(max.y * dir.x, -max.y, max.y)};
 }
 
 void RotatingLevel::FixedUpdate() {

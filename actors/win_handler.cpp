@@ -34,4 +34,6 @@ void WinHandler::OnCollisionEnter(const Engine::Collision& collision) {
   if (collision.gameObject) CheckEnd(*collision.gameObject);
 }
 
-void WinHandler::OnTriggerEnter(Engine::Collider& other) { CheckEnd(other.GameObject()); }
+void WinHandler::OnTriggerEnter(Engine::Collider& other) {
+  CheckEnd(other.GameObject());
+}

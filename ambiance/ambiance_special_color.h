@@ -22,7 +22,9 @@ class AmbianceSpecialBase : public Engine::Component {
   virtual void Apply() {}
   void Start() override { OnStart(); }
 
-  static void Reflect(Engine::Fields<AmbianceSpecialBase>& f) { f.Field("autoApply", &AmbianceSpecialBase::autoApply); }
+  static void Reflect(Engine::Fields<AmbianceSpecialBase>& f) {
+    f.Field("autoApply", &AmbianceSpecialBase::autoApply);
+  }
 };
 
 class AmbianceSpecialColor : public AmbianceSpecialBase {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/alloc_counter.h"
+#include "engine/engine.h"
 #include "toolkit/pooling/delayed_destroy.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"

@@ -37,8 +37,7 @@ EnumNames<AnimatorControllerParameterType>::Names() {
           {"Trigger", ParamType::Trigger}};
 }
 
-std::vector<std::pair<std::string_view, AnimatorConditionMode>>
-EnumNames<AnimatorConditionMode>::Names() {
+std::vector<std::pair<std::string_view, AnimatorConditionMode>> EnumNames<AnimatorConditionMode>::Names() {
   return {{"If", Mode::If},     {"IfNot", Mode::IfNot},   {"Greater", Mode::Greater},
           {"Less", Mode::Less}, {"Equals", Mode::Equals}, {"NotEqual", Mode::NotEqual}};
 }
@@ -126,10 +125,9 @@ int Animator::Writable(int index, std::string_view name, AnimatorControllerParam
     return -1;
   }
   if (parameters[index].type != type) {
-    Log::Warning(
-        fmt::format("Animator on \"{}\": parameter \"{}\" has type {}, not {}", Name(),
-                    parameters[index].name, TypeName(parameters[index].type), TypeName(type)),
-        this);
+    Log::Warning(fmt::format("Animator on \"{}\": parameter \"{}\" has type {}, not {}", Name(),
+                             parameters[index].name, TypeName(parameters[index].type), TypeName(type)),
+                 this);
     return -1;
   }
   return index;
@@ -187,8 +185,7 @@ void Animator::ResetTrigger(int32_t id) {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (const int index = Writable(Find(name), name, ParamType::Bool); index >= 0)
-    ValueAt(index).b = value;
+  if (const int index = Writable(Find(name), name, ParamType::Bool); index >= 0) ValueAt(index).b = value;
 }
 
 void Animator::SetBool(int32_t id, bool value) {
@@ -209,8 +206,7 @@ bool Animator::GetBool(int32_t id) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (const int index = Writable(Find(name), name, ParamType::Float); index >= 0)
-    ValueAt(index).f = value;
+  if (const int index = Writable(Find(name), name, ParamType::Float); index >= 0) ValueAt(index).f = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -219,8 +215,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int32_t value) {
-  if (const int index = Writable(Find(name), name, ParamType::Int); index >= 0)
-    ValueAt(index).i = value;
+  if (const int index = Writable(Find(name), name, ParamType::Int); index >= 0) ValueAt(index).i = value;
 }
 
 int32_t Animator::GetInteger(std::string_view name) const {
@@ -313,34 +308,30 @@ bool Animator::TryTransitions(const std::vector<AnimatorStateTransition>& transi
 
 void Animator::ValidateOnce() {
   validated_ = true;
-  auto check = [this](const std::vector<AnimatorStateTransition>& transitions,
-                      const std::string& from) {
+  auto check = [this](const std::vector<AnimatorStateTransition>& transitions, const std::string& from) {
     for (const AnimatorStateTransition& t : transitions) {
       if (FindState(t.destination) < 0)
-        Log::Warning(
-            fmt::format("Animator on \"{}\": transition from \"{}\" to unknown state \"{}\"",
-                        Name(), from, t.destination),
-            this);
+        Log::Warning(fmt::format("Animator on \"{}\": transition from \"{}\" to unknown state \"{}\"", Name(),
+                                 from, t.destination),
+                     this);
       if (t.conditions.empty() && !t.hasExitTime)
-        Log::Warning(
-            fmt::format("Animator on \"{}\": transition from \"{}\" to \"{}\" has no condition "
-                        "and no exit time, it never fires",
-                        Name(), from, t.destination),
-            this);
+        Log::Warning(fmt::format("Animator on \"{}\": transition from \"{}\" to \"{}\" has no condition "
+                                 "and no exit time, it never fires",
+                                 Name(), from, t.destination),
+                     this);
       for (const AnimatorCondition& c : t.conditions)
         if (Find(c.parameter) < 0)
           Log::Warning(
-              fmt::format(
-                  "Animator on \"{}\": transition from \"{}\" tests unknown parameter \"{}\"",
-                  Name(), from, c.parameter),
+              fmt::format("Animator on \"{}\": transition from \"{}\" tests unknown parameter \"{}\"", Name(),
+                          from, c.parameter),
               this);
     }
   };
   check(anyStateTransitions, "Any State");
   for (const AnimatorState& s : states) check(s.transitions, s.name);
   if (!defaultState.empty() && FindState(defaultState) < 0)
-    Log::Warning(fmt::format("Animator on \"{}\" has no default state \"{}\", starts in \"{}\"",
-                             Name(), defaultState, states.front().name),
+    Log::Warning(fmt::format("Animator on \"{}\" has no default state \"{}\", starts in \"{}\"", Name(),
+                             defaultState, states.front().name),
                  this);
 }
 

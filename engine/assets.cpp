@@ -37,8 +37,12 @@ AssetDatabase::~AssetDatabase() {
   if (g_current == this) g_current = nullptr;
 }
 
-AssetDatabase* AssetDatabase::Current() { return g_current; }
-void AssetDatabase::MakeCurrent() { g_current = this; }
+AssetDatabase* AssetDatabase::Current() {
+  return g_current;
+}
+void AssetDatabase::MakeCurrent() {
+  g_current = this;
+}
 
 Object* AssetDatabase::Find(std::string_view path) const {
   auto it = byPath_.find(std::string(path));
@@ -68,8 +72,8 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
     return false;
   }
   std::vector<std::string> files;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file() && it->path().extension() == ".json")
       files.push_back(fs::relative(it->path(), folder).generic_string());
   }
@@ -100,7 +104,8 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
     const auto* s = dynamic_cast<const PhysicsSettings*>(asset.get());
     if (!s) continue;
     if (settings) {
-      problems_.push_back({s->AssetPath() + ".json", "", "only one PhysicsSettings asset is used; this one is ignored"});
+      problems_.push_back(
+          {s->AssetPath() + ".json", "", "only one PhysicsSettings asset is used; this one is ignored"});
       continue;
     }
     settings = s;
@@ -173,7 +178,12 @@ void AssetDatabase::LoadFile(const std::string& relative, const std::string& tex
     asset->SetName(std::filesystem::path(path).filename().string());
     asset->assetPath_ = path;
     if (j.contains("fields"))
-      pending.push_back({relative, "/fields", {"fields"}, &j["fields"], assetType->exact(asset.get()), assetType->fields,
+      pending.push_back({relative,
+                         "/fields",
+                         {"fields"},
+                         &j["fields"],
+                         assetType->exact(asset.get()),
+                         assetType->fields,
                          nullptr});
     byPath_[path] = asset.get();
     paths_.push_back(path);
@@ -257,7 +267,8 @@ GameObject* AssetDatabase::BuildObject(const Json& j, Transform* parent, ReadCon
             // Remember where we are so pass two reports the same path.
             const std::string pointer = ctx.Pointer();
             const std::vector<std::string>& segments = ctx.Segments();
-            pending.push_back({ctx.File(), pointer, segments, &m.value(), type->exact(component), type->fields, nullptr});
+            pending.push_back(
+                {ctx.File(), pointer, segments, &m.value(), type->exact(component), type->fields, nullptr});
           } else {
             ctx.Problem("unknown member \"" + m.key() + "\"");
           }

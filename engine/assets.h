@@ -58,8 +58,8 @@ class AssetDatabase {
  private:
   struct PendingFields;
   void LoadFile(const std::string& relative, const std::string& text, std::vector<PendingFields>& pending);
-  GameObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, std::vector<PendingFields>& pending,
-                          const std::string& defaultName);
+  GameObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx,
+                          std::vector<PendingFields>& pending, const std::string& defaultName);
 
   std::string folder_;
   Scene templates_;

@@ -5,12 +5,22 @@
 
 namespace Engine {
 
-Transform& Component::Transform() const { return gameObject_->Transform(); }
-Scene& Component::Scene() const { return gameObject_->Scene(); }
-const std::string& Component::Name() const { return gameObject_->Name(); }
-void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
+Transform& Component::Transform() const {
+  return gameObject_->Transform();
+}
+Scene& Component::Scene() const {
+  return gameObject_->Scene();
+}
+const std::string& Component::Name() const {
+  return gameObject_->Name();
+}
+void Component::SetName(std::string name) {
+  gameObject_->SetName(std::move(name));
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && gameObject_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (!CanDisable() || enabled_ == enabled) return;
@@ -29,9 +39,15 @@ CoroutineId Component::StartCoroutine(Coroutine sequence) {
   return scene.Coroutines().Start(*this, std::move(sequence), scene.GetClock());
 }
 
-void Component::StopCoroutine(CoroutineId id) { gameObject_->Scene().Coroutines().Stop(id); }
-void Component::StopAllCoroutines() { gameObject_->Scene().Coroutines().StopAllOf(*this); }
+void Component::StopCoroutine(CoroutineId id) {
+  gameObject_->Scene().Coroutines().Stop(id);
+}
+void Component::StopAllCoroutines() {
+  gameObject_->Scene().Coroutines().StopAllOf(*this);
+}
 
-void Component::RequestDestroy() { gameObject_->Scene().Destroy(this); }
+void Component::RequestDestroy() {
+  gameObject_->Scene().Destroy(this);
+}
 
 }  // namespace Engine

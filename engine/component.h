@@ -119,4 +119,3 @@ constexpr uint32_t HookMaskOf() {
 }
 
 }  // namespace Engine
-

@@ -51,7 +51,9 @@ bool Coroutine::await_suspend(Handle parent) {
   return true;
 }
 
-CoroutineScheduler::~CoroutineScheduler() { StopAll(); }
+CoroutineScheduler::~CoroutineScheduler() {
+  StopAll();
+}
 
 CoroutineId CoroutineScheduler::Start(Component& owner, Coroutine sequence, const Clock& clock) {
   if (!sequence.Valid()) return 0;
@@ -96,14 +98,24 @@ bool CoroutineScheduler::Advance(Entry& e, Phase phase, const Clock& clock, bool
     bool ready = false;
     switch (p.wait) {
       case WaitKind::None:
-      case WaitKind::NextFrame: ready = laterFrame && phase == Phase::AfterUpdate; break;
-      case WaitKind::Seconds: ready = laterFrame && phase == Phase::AfterUpdate && clock.time >= p.until; break;
+      case WaitKind::NextFrame:
+        ready = laterFrame && phase == Phase::AfterUpdate;
+        break;
+      case WaitKind::Seconds:
+        ready = laterFrame && phase == Phase::AfterUpdate && clock.time >= p.until;
+        break;
       case WaitKind::RealSeconds:
         ready = laterFrame && phase == Phase::AfterUpdate && clock.unscaledTime >= p.until;
         break;
-      case WaitKind::EndOfFrame: ready = phase == Phase::EndOfFrame; break;
-      case WaitKind::Until: ready = laterFrame && phase == Phase::AfterUpdate && p.condition && p.condition(); break;
-      case WaitKind::Child: ready = false; break;
+      case WaitKind::EndOfFrame:
+        ready = phase == Phase::EndOfFrame;
+        break;
+      case WaitKind::Until:
+        ready = laterFrame && phase == Phase::AfterUpdate && p.condition && p.condition();
+        break;
+      case WaitKind::Child:
+        ready = false;
+        break;
     }
     if (!ready) return false;
     p.wait = WaitKind::None;
@@ -184,7 +196,8 @@ void CoroutineScheduler::StopAll() {
 }
 
 int CoroutineScheduler::Running() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));
 }
 
 void CoroutineScheduler::Compact() {

@@ -33,7 +33,9 @@ void SetError(std::string* error, const std::string& what) {
 }
 }  // namespace
 
-void SetWriteFaultForTests(WriteFault fault) { g_fault = fault; }
+void SetWriteFaultForTests(WriteFault fault) {
+  g_fault = fault;
+}
 
 ReadStatus ReadAllText(const std::string& path, std::string& out) {
   std::error_code ec;

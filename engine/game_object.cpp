@@ -47,6 +47,8 @@ Component* GameObject::AddComponent(const ComponentType& type) {
   return raw;
 }
 
-void GameObject::RequestDestroy() { scene_->Destroy(this); }
+void GameObject::RequestDestroy() {
+  scene_->Destroy(this);
+}
 
 }  // namespace Engine

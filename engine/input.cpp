@@ -41,8 +41,7 @@ void StepTouch(InputState& s, const InputFrame& f) {
     if (f.pointerDown) {
       s.touch.deltaPosition = f.pointerPosition - s.touch.position;
       s.touch.position = f.pointerPosition;
-      s.touch.phase =
-          s.touch.deltaPosition == Vector2(0, 0) ? TouchPhase::Stationary : TouchPhase::Moved;
+      s.touch.phase = s.touch.deltaPosition == Vector2(0, 0) ? TouchPhase::Stationary : TouchPhase::Moved;
     } else {
       // Sources need not know where a lifted pointer is, so the touch ends where it was held.
       s.touch.deltaPosition = Vector2(0, 0);

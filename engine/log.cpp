@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
+    case LogLevel::Info:
+      return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
   }
   return "";
 }
@@ -51,16 +54,26 @@ void Log::Error(std::string_view text, const Object* context) {
   Write(LogLevel::Error, text, context);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+  State().sinks.push_back(sink);
+}
 void Log::RemoveSink(LogSink* sink) {
   auto& sinks = State().sinks;
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
-void Log::SetConsoleLevel(LogLevel minimum) { State().consoleLevel = minimum; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleLevel(LogLevel minimum) {
+  State().consoleLevel = minimum;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+  State().consoleEnabled = enabled;
+}
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+  Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+  Log::RemoveSink(this);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
@@ -69,8 +82,8 @@ int LogCapture::Count(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::CountLevel(LogLevel level) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [&](const LogEntry& e) { return e.level == level; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
@@ -81,4 +94,3 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 }
 
 }  // namespace Engine
-

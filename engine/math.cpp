@@ -92,9 +92,15 @@ Vector3 EulerAngles(const Quaternion& qIn) {
   return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
 }
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp(float v, float lo, float hi) {
+  return std::min(std::max(v, lo), hi);
+}
+float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -114,8 +120,7 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
   return MoveTowards(current, current + d, maxDelta);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
   // Game Programming Gems 4, "Critically Damped Ease-In/Ease-Out Smoothing".
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
@@ -136,13 +141,15 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                   float smoothTime, float dt, float maxSpeed) {
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float dt, float maxSpeed) {
   return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, dt, maxSpeed),
           SmoothDamp(current.y, target.y, velocity.y, smoothTime, dt, maxSpeed),
           SmoothDamp(current.z, target.z, velocity.z, smoothTime, dt, maxSpeed)};
 }
 
-float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
+float SqrMagnitude(const Vector3& v) {
+  return glm::dot(v, v);
+}
 
 }  // namespace Engine::Math

@@ -30,7 +30,9 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+  return Quaternion(1, 0, 0, 0);
+}
 Quaternion Euler(const Vector3& degrees);
 Vector3 EulerAngles(const Quaternion& q);  // inverse of Euler, each angle in [0, 360)
 // A zero axis gives the identity, as a rotation about no axis should.
@@ -56,8 +58,8 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 // Critically damped spring toward target; velocity is carried between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = 1e30f);
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                   float smoothTime, float deltaTime, float maxSpeed = 1e30f);
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime, float maxSpeed = 1e30f);
 float SqrMagnitude(const Vector3& v);
 }  // namespace Math
 

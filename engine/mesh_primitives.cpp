@@ -19,7 +19,8 @@ void AddQuadFace(MeshData& m, const Vector3& a, const Vector3& b, const Vector3&
   m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void AddTriangleFace(MeshData& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& normal) {
+void AddTriangleFace(MeshData& m, const Vector3& a, const Vector3& b, const Vector3& c,
+                     const Vector3& normal) {
   const auto base = static_cast<uint32_t>(m.vertices.size());
   m.vertices.push_back({a, normal, {0, 0}});
   m.vertices.push_back({b, normal, {0, 1}});
@@ -102,10 +103,10 @@ MeshData Box() {
   MeshData m;
   const float h = 0.5f;
   AddQuadFace(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});  // front
-  AddQuadFace(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});      // back
+  AddQuadFace(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});       // back
   AddQuadFace(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});  // left
-  AddQuadFace(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});      // right
-  AddQuadFace(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});      // top
+  AddQuadFace(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});       // right
+  AddQuadFace(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});       // top
   AddQuadFace(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});  // bottom
   return m;
 }
@@ -139,8 +140,10 @@ MeshData Cylinder(int segments) {
     for (int s = 0; s <= segments; ++s) {
       const float phi = 2 * Math::kPi * static_cast<float>(s) / static_cast<float>(segments);
       const Vector3 n(std::cos(phi), 0, std::sin(phi));
-      m.vertices.push_back({Vector3(n.x * r, y, n.z * r), n,
-                            {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(row)}});
+      m.vertices.push_back(
+          {Vector3(n.x * r, y, n.z * r),
+           n,
+           {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(row)}});
     }
   }
   AddGrid(m, side, 1, segments);

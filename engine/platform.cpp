@@ -9,7 +9,8 @@ namespace Engine::Platform {
 namespace {
 std::string DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tiltcrush";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tiltcrush";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/tiltcrush";
   return ".tiltcrush";
 }
 
@@ -47,7 +48,11 @@ std::string DeviceLanguage() {
   return "en";
 }
 
-bool IsDevelopmentBuild() { return Development(); }
-void SetDevelopmentBuild(bool development) { Development() = development; }
+bool IsDevelopmentBuild() {
+  return Development();
+}
+void SetDevelopmentBuild(bool development) {
+  Development() = development;
+}
 
 }  // namespace Engine::Platform

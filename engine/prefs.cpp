@@ -21,7 +21,9 @@ Store& S() {
   return store;
 }
 
-Json EmptyData() { return Json{{"ints", Json::object()}, {"floats", Json::object()}, {"strings", Json::object()}}; }
+Json EmptyData() {
+  return Json{{"ints", Json::object()}, {"floats", Json::object()}, {"strings", Json::object()}};
+}
 
 Store& Loaded() {
   Store& s = S();
@@ -32,7 +34,8 @@ Store& Loaded() {
   const auto status = Files::ReadAllText(PlayerPrefs::FilePath(), text);
   if (status == Files::ReadStatus::Missing) return s;
   if (status != Files::ReadStatus::Ok) {
-    Log::Warning("Preferences file cannot be read, starting with empty preferences: " + PlayerPrefs::FilePath());
+    Log::Warning("Preferences file cannot be read, starting with empty preferences: " +
+                 PlayerPrefs::FilePath());
     return s;
   }
   Json parsed = Json::parse(text, nullptr, false);
@@ -57,7 +60,9 @@ void Set(const char* section, const std::string& key, const V& value) {
 }
 }  // namespace
 
-std::string PlayerPrefs::FilePath() { return Platform::PersistentDataPath() + "/prefs.json"; }
+std::string PlayerPrefs::FilePath() {
+  return Platform::PersistentDataPath() + "/prefs.json";
+}
 
 void PlayerPrefs::Reload() {
   S().loaded = false;
@@ -82,9 +87,15 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
   return it != strings.end() && it->is_string() ? it->get<std::string>() : defaultValue;
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int32_t value) { Set("ints", key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Set("floats", key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set("strings", key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
+  Set("ints", key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+  Set("floats", key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  Set("strings", key, value);
+}
 
 bool PlayerPrefs::HasKey(const std::string& key) {
   for (const char* section : {"ints", "floats", "strings"})

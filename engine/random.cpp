@@ -37,8 +37,7 @@ SeededRandom SeededRandom::FromTime() {
   // Two generators made within one clock tick must still differ, hence the call counter.
   static std::atomic<uint64_t> calls{0};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  uint64_t x =
-      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  uint64_t x = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
   x ^= calls.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ULL;
   const uint64_t mixed = SplitMix64(x);
   return SeededRandom(static_cast<int32_t>(static_cast<uint32_t>(mixed ^ (mixed >> 32))));
@@ -52,7 +51,9 @@ uint32_t SeededRandom::NextU32() {
   return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-int32_t SeededRandom::Next() { return Next(0, 0x7FFFFFFF); }
+int32_t SeededRandom::Next() {
+  return Next(0, 0x7FFFFFFF);
+}
 
 int32_t SeededRandom::Next(int32_t min, int32_t max) {
   if (max <= min) return min;
@@ -110,12 +111,20 @@ float Random::Range(float min, float max) {
   return std::clamp(static_cast<float>(value), std::min(min, max), std::max(min, max));
 }
 
-int32_t Random::Range(int32_t min, int32_t max) { return Generator().Next(min, max); }
+int32_t Random::Range(int32_t min, int32_t max) {
+  return Generator().Next(min, max);
+}
 
-void Random::InitState(int32_t seed) { Generator() = SeededRandom(seed); }
+void Random::InitState(int32_t seed) {
+  Generator() = SeededRandom(seed);
+}
 
-SeededRandom& Random::Generator() { return g_current ? *g_current : Fallback(); }
+SeededRandom& Random::Generator() {
+  return g_current ? *g_current : Fallback();
+}
 
-void Random::SetCurrent(SeededRandom* generator) { g_current = generator; }
+void Random::SetCurrent(SeededRandom* generator) {
+  g_current = generator;
+}
 
 }  // namespace Engine

@@ -19,9 +19,9 @@ class SeededRandom {
   explicit SeededRandom(int32_t seed);
   static SeededRandom FromTime();  // seeded from the wall clock
 
-  int32_t Next();                       // [0, 2^31 - 1)
+  int32_t Next();                          // [0, 2^31 - 1)
   int32_t Next(int32_t min, int32_t max);  // [min, max); returns min when max <= min
-  double NextDouble();                  // [0, 1)
+  double NextDouble();                     // [0, 1)
 
   State SaveState() const;  // little-endian state then increment
   static SeededRandom FromState(const State& state);
@@ -35,8 +35,8 @@ class SeededRandom {
 
 class Random {
  public:
-  static float Value();                       // [0, 1]
-  static float Range(float min, float max);   // [min, max]
+  static float Value();                            // [0, 1]
+  static float Range(float min, float max);        // [min, max]
   static int32_t Range(int32_t min, int32_t max);  // [min, max); min when max <= min
   static void InitState(int32_t seed);
   static SeededRandom& Generator();  // the installed generator, or a process-wide fallback

@@ -24,7 +24,9 @@ std::string DemangledName(const std::type_info& type) {
 }
 
 namespace detail {
-GameObject* AsGameObject(Object* object) { return dynamic_cast<GameObject*>(object); }
+GameObject* AsGameObject(Object* object) {
+  return dynamic_cast<GameObject*>(object);
+}
 
 Object* FindComponentOn(GameObject& object, bool (*matches)(Object*)) {
   for (const auto& c : object.Components())
@@ -53,7 +55,9 @@ void ReadContext::Problem(std::string message) {
   if (problems_) problems_->push_back({file_, Pointer(), std::move(message)});
 }
 
-int ReadContext::ProblemCount() const { return problems_ ? static_cast<int>(problems_->size()) : 0; }
+int ReadContext::ProblemCount() const {
+  return problems_ ? static_cast<int>(problems_->size()) : 0;
+}
 
 Object* ReadContext::ResolveReference(const Json& j, bool& isNull) {
   isNull = j.is_null();
@@ -191,8 +195,12 @@ Registry& R() {
 }
 }  // namespace
 
-void TypeRegistry::Add(const ComponentType& type) { R().components[type.name] = &type; }
-void TypeRegistry::Add(const AssetType& type) { R().assets[type.name] = &type; }
+void TypeRegistry::Add(const ComponentType& type) {
+  R().components[type.name] = &type;
+}
+void TypeRegistry::Add(const AssetType& type) {
+  R().assets[type.name] = &type;
+}
 
 const ComponentType* TypeRegistry::FindComponent(std::string_view name) {
   auto it = R().components.find(std::string(name));

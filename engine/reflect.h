@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,8 +27,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -129,7 +128,9 @@ template <class T>
 class Fields;
 
 template <class T>
-concept Reflected = requires(Fields<T>& f) { T::Reflect(f); };
+concept Reflected = requires(Fields<T>& f) {
+  T::Reflect(f);
+};
 
 template <class T>
 const TypeInfo& TypeInfoOf();
@@ -159,7 +160,8 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
   static void Read(const Json& j, V& v, ReadContext& ctx) {
     if (j.is_number_integer()) {
       v = j.get<V>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
+    } else if (j.is_number_float() &&
+               j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
       v = static_cast<V>(j.get<double>());
     } else {
       ctx.Problem("expected an integer");
@@ -291,32 +293,30 @@ class Fields {
   explicit Fields(TypeInfo& info) : info_(info) {}
 
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  Fields& Field(std::string name, M C::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](void* owner, const Json& j, ReadContext& ctx) {
-          FieldTraits<M>::Read(j, static_cast<T*>(owner)->*member, ctx);
-        },
-        [member](void* dst, const void* src, const CloneMap& map) {
-          FieldTraits<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, map);
-        }});
+  requires std::is_base_of_v<C, T> Fields& Field(std::string name, M C::*member) {
+    info_.fields.push_back(FieldInfo{std::move(name),
+                                     [member](void* owner, const Json& j, ReadContext& ctx) {
+                                       FieldTraits<M>::Read(j, static_cast<T*>(owner)->*member, ctx);
+                                     },
+                                     [member](void* dst, const void* src, const CloneMap& map) {
+                                       FieldTraits<M>::Copy(static_cast<T*>(dst)->*member,
+                                                            static_cast<const T*>(src)->*member, map);
+                                     }});
     return *this;
   }
 
   // The fields of a base class, adjusted to this class.
   template <class Base>
-    requires std::is_base_of_v<Base, T> && Reflected<Base>
-  Fields& Inherit() {
+  requires std::is_base_of_v<Base, T> && Reflected<Base> Fields& Inherit() {
     for (const FieldInfo& f : TypeInfoOf<Base>().fields) {
-      info_.fields.push_back(FieldInfo{
-          f.name,
-          [read = f.read](void* owner, const Json& j, ReadContext& ctx) {
-            read(static_cast<Base*>(static_cast<T*>(owner)), j, ctx);
-          },
-          [copy = f.copy](void* dst, const void* src, const CloneMap& map) {
-            copy(static_cast<Base*>(static_cast<T*>(dst)), static_cast<const Base*>(static_cast<const T*>(src)), map);
-          }});
+      info_.fields.push_back(FieldInfo{f.name,
+                                       [read = f.read](void* owner, const Json& j, ReadContext& ctx) {
+                                         read(static_cast<Base*>(static_cast<T*>(owner)), j, ctx);
+                                       },
+                                       [copy = f.copy](void* dst, const void* src, const CloneMap& map) {
+                                         copy(static_cast<Base*>(static_cast<T*>(dst)),
+                                              static_cast<const Base*>(static_cast<const T*>(src)), map);
+                                       }});
     }
     return *this;
   }

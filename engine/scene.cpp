@@ -20,8 +20,8 @@ void Guarded(Component& c, const char* hook, F&& call) {
   try {
     call();
   } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of " + (c.Type() ? c.Type()->name : std::string("component")) + " on " + c.Name() +
-                   " failed: " + e.what(),
+    Log::Error(std::string(hook) + " of " + (c.Type() ? c.Type()->name : std::string("component")) + " on " +
+                   c.Name() + " failed: " + e.what(),
                &c);
   } catch (...) {
     Log::Error(std::string(hook) + " on " + c.Name() + " failed", &c);
@@ -34,18 +34,22 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-std::size_t Scene::NextStaticIndex() { return g_staticCount++; }
+std::size_t Scene::NextStaticIndex() {
+  return g_staticCount++;
+}
 
 namespace {
 std::vector<GameObject*>& WalkList(std::vector<std::unique_ptr<std::vector<GameObject*>>>& lists, int depth) {
-  while (static_cast<int>(lists.size()) <= depth) lists.push_back(std::make_unique<std::vector<GameObject*>>());
+  while (static_cast<int>(lists.size()) <= depth)
+    lists.push_back(std::make_unique<std::vector<GameObject*>>());
   auto& list = *lists[static_cast<std::size_t>(depth)];
   list.clear();
   return list;
 }
 }  // namespace
 
-Scene::WalkScratch::WalkScratch(Scene& scene) : list(WalkList(scene.walkLists_, scene.walkDepth_++)), scene_(scene) {}
+Scene::WalkScratch::WalkScratch(Scene& scene)
+    : list(WalkList(scene.walkLists_, scene.walkDepth_++)), scene_(scene) {}
 
 Scene::Scene(SceneOptions options) : options_(options), random_(options.randomSeed) {
   if (options_.playing) MakeCurrent();
@@ -74,7 +78,9 @@ Scene::~Scene() {
   }
 }
 
-Scene* Scene::Current() { return g_currentScene; }
+Scene* Scene::Current() {
+  return g_currentScene;
+}
 
 void Scene::MakeCurrent() {
   if (!options_.playing) return;
@@ -117,7 +123,8 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
       dst.activeInHierarchy_ = false;
       dst.layer_ = src.layer_;
       dst.transform_->AttachTo(parent, -1);
-      dst.transform_->SetLocalPositionAndRotation(src.transform_->LocalPosition(), src.transform_->LocalRotation());
+      dst.transform_->SetLocalPositionAndRotation(src.transform_->LocalPosition(),
+                                                  src.transform_->LocalRotation());
       dst.transform_->SetLocalScale(src.transform_->LocalScale());
       dst.transform_->awoken_ = true;
       map.Add(&src, &dst);
@@ -194,7 +201,8 @@ void Scene::ActivateHierarchy(GameObject& root) {
         c.awoken_ = true;
         Guarded(c, "Awake", [&] { c.Awake(); });
       }
-      if (c.enabled_ && !c.enableDelivered_ && go->activeInHierarchy_ && !c.destroyRequested_) EnableComponent(c);
+      if (c.enabled_ && !c.enableDelivered_ && go->activeInHierarchy_ && !c.destroyRequested_)
+        EnableComponent(c);
     }
   }
 }
@@ -260,9 +268,15 @@ void Scene::RunHookList(int which) {
     Component* c = items[i];
     if (!c || !c->started_) continue;
     switch (which) {
-      case kUpdate: Guarded(*c, "Update", [c] { c->Update(); }); break;
-      case kFixed: Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
-      case kLate: Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+      case kUpdate:
+        Guarded(*c, "Update", [c] { c->Update(); });
+        break;
+      case kFixed:
+        Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        break;
+      case kLate:
+        Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+        break;
     }
   }
 }
@@ -344,7 +358,8 @@ void Scene::Quit() {
   FindObjectsOfType(all, false);
   std::vector<Ref<Component>> refs(all.begin(), all.end());
   for (auto& r : refs)
-    if (Component* c = r.Get(); c && c->awoken_) Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    if (Component* c = r.Get(); c && c->awoken_)
+      Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
 }
 
 void Scene::SetPaused(bool paused) {
@@ -352,7 +367,8 @@ void Scene::SetPaused(bool paused) {
   FindObjectsOfType(all, false);
   std::vector<Ref<Component>> refs(all.begin(), all.end());
   for (auto& r : refs)
-    if (Component* c = r.Get(); c && c->awoken_) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (Component* c = r.Get(); c && c->awoken_)
+      Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Scene::SetFocused(bool focused) {
@@ -360,11 +376,16 @@ void Scene::SetFocused(bool focused) {
   FindObjectsOfType(all, false);
   std::vector<Ref<Component>> refs(all.begin(), all.end());
   for (auto& r : refs)
-    if (Component* c = r.Get(); c && c->awoken_) Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    if (Component* c = r.Get(); c && c->awoken_)
+      Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
 }
 
-void Scene::AddSystem(SceneSystem* system) { systems_.push_back(system); }
-void Scene::RemoveSystem(SceneSystem* system) { std::erase(systems_, system); }
+void Scene::AddSystem(SceneSystem* system) {
+  systems_.push_back(system);
+}
+void Scene::RemoveSystem(SceneSystem* system) {
+  std::erase(systems_, system);
+}
 
 void Scene::Destroy(Object* object) {
   if (!object) return;

@@ -45,8 +45,7 @@ float Screen::Dpi() {
 
 void Screen::SetResolution(int width, int height) {
   if (width <= 0 || height <= 0) {
-    Log::Warning(
-        fmt::format("Screen resolution {}x{} refused: both sides must be positive", width, height));
+    Log::Warning(fmt::format("Screen resolution {}x{} refused: both sides must be positive", width, height));
     return;
   }
   if (ScreenState* s = State()) {

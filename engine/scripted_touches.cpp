@@ -60,9 +60,8 @@ bool TouchScript::PlayFrame(Pointer& pointer, bool& cancel, KeySet& tap) {
       case Kind::Drag: {
         const float share = static_cast<float>(frameInStep_) / static_cast<float>(step.frames);
         pointer.down = true;
-        pointer.position = frameInStep_ == step.frames
-                               ? step.target
-                               : dragFrom_ + (step.target - dragFrom_) * share;
+        pointer.position =
+            frameInStep_ == step.frames ? step.target : dragFrom_ + (step.target - dragFrom_) * share;
         break;
       }
       case Kind::Hold:

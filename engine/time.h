@@ -31,8 +31,8 @@ struct Clock {
 
 class Time {
  public:
-  static float GameTime();            // scaled seconds, same value for the whole frame
-  static float DeltaTime();           // frame delta, or the step duration inside a physics step
+  static float GameTime();   // scaled seconds, same value for the whole frame
+  static float DeltaTime();  // frame delta, or the step duration inside a physics step
   static float UnscaledTime();
   static float UnscaledDeltaTime();
   static float TimeScale();

@@ -15,6 +15,17 @@ Quaternion Sanitized(const Quaternion& q) {
   if (!(len2 > 1e-12f)) return Quaternion(1, 0, 0, 0);
   return q / std::sqrt(len2);
 }
+
+// A mirror (a negative local scale) above a transform turns the rotations below it into their
+// mirror images, diag(s)·R·diag(s), which are rotations again. Without negative scales this is
+// the identity, and world rotations stay the product of local ones.
+Quaternion Mirrored(const Quaternion& q, const Vector3& s) {
+  return Quaternion(q.w, q.x * s.y * s.z, q.y * s.x * s.z, q.z * s.x * s.y);
+}
+
+Vector3 Signs(const Vector3& v) {
+  return Vector3(v.x < 0 ? -1.0f : 1.0f, v.y < 0 ? -1.0f : 1.0f, v.z < 0 ? -1.0f : 1.0f);
+}
 }  // namespace
 
 void Transform::MarkDirty() {
@@ -53,8 +64,12 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
   MarkDirty();
 }
 
-Vector3 Transform::LocalEulerAngles() const { return Math::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Math::Euler(d)); }
+Vector3 Transform::LocalEulerAngles() const {
+  return Math::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+  SetLocalRotation(Math::Euler(d));
+}
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
   if (dirty_) {
@@ -66,30 +81,44 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
   return world_;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+Vector3 Transform::Position() const {
+  return Vector3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
+// The rotation of the world matrix once the mirrors are moved to the object's own axes
+// (matrix ≈ translate · Rotation() · scale(LossyScale())), so a mirrored section still tilts about
+// the world's axes.
 Quaternion Transform::Rotation() const {
   Quaternion q = localRotation_;
-  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+  for (const Transform* t = parent_; t; t = t->parent_)
+    q = t->localRotation_ * Mirrored(q, Signs(t->localScale_));
   return q;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  SetLocalRotation(parent_ ? Mirrored(glm::inverse(parent_->Rotation()) * q, Signs(parent_->LossyScale()))
+                           : q);
 }
 
-Vector3 Transform::EulerAngles() const { return Math::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Math::Euler(d)); }
+Vector3 Transform::EulerAngles() const {
+  return Math::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+  SetRotation(Math::Euler(d));
+}
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   if (!parent_) return SetLocalPositionAndRotation(p, q);
-  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), glm::inverse(parent_->Rotation()) * q);
+  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p),
+                              Mirrored(glm::inverse(parent_->Rotation()) * q, Signs(parent_->LossyScale())));
 }
 
 Vector3 Transform::LossyScale() const {
@@ -98,9 +127,15 @@ Vector3 Transform::LossyScale() const {
   return s;
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::Forward() const {
+  return Rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::Right() const {
+  return Rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::Up() const {
+  return Rotation() * Vector3(0, 1, 0);
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   return Vector3(LocalToWorldMatrix() * Vector4(local, 1.0f));
@@ -108,7 +143,9 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return Vector3(WorldToLocalMatrix() * Vector4(world, 1.0f));
 }
-Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+  return Rotation() * local;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
   return glm::inverse(Rotation()) * world;
 }

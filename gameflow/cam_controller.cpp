@@ -23,10 +23,11 @@ void CamController::LateUpdate() {
   if (player->deathHandler && player->deathHandler->Dead()) return;
   Section* s = section.Get();
   const RotatingLevel* level = s ? s->rotatingLevel : nullptr;
-  const Engine::Vector3 target = win && level ? level->Transform().Position() : player->Transform().Position();
+  const Engine::Vector3 target =
+      win && level ? level->Transform().Position() : player->Transform().Position();
   const float smoothing = win ? winSmoothTime : smoothTime;
-  const Engine::Vector3 smoothed =
-      Engine::Math::SmoothDamp(Transform().Position(), target, posVelocity, smoothing, Engine::Time::DeltaTime());
+  const Engine::Vector3 smoothed = Engine::Math::SmoothDamp(Transform().Position(), target, posVelocity,
+                                                            smoothing, Engine::Time::DeltaTime());
   const float y = fixedY && level ? level->Transform().Position().y : smoothed.y;
   Transform().SetPosition({smoothed.x, y, smoothed.z});
 }

@@ -78,15 +78,21 @@ void CoreController::Go() {
   GameStateMachine.SetState(&GS_STARTED);
 }
 
-void CoreController::Win() { GameStateMachine.SetState(&GS_WON); }
-void CoreController::GameOver() { GameStateMachine.SetState(&GS_GAME_OVER); }
+void CoreController::Win() {
+  GameStateMachine.SetState(&GS_WON);
+}
+void CoreController::GameOver() {
+  GameStateMachine.SetState(&GS_GAME_OVER);
+}
 
 void CoreController::EndSection() {
   GameStateMachine.SetState(&GS_SECTION_ENDING);
   onSectionCompleted.Invoke();
 }
 
-void CoreController::NextSection() { GameStateMachine.SetState(&GS_SECTION_TRANSTION); }
+void CoreController::NextSection() {
+  GameStateMachine.SetState(&GS_SECTION_TRANSTION);
+}
 
 IInputsListener* CoreController::GetCurrentInputsListener() const {
   const GameStateType* state = GameStateMachine.CurrentState();
@@ -129,8 +135,9 @@ void CoreController::GenerateLevel() {
   currentLevelPrefabs.clear();
   const ::CoreDef* coreDef = CoreDef();
   if (coreDef) {
-    currentLevelPrefabs = LevelGenerator::GenerateLevel(*coreDef, currentLevelIdx_, random, &debugForcedLevel,
-                                                        previousSectionsToRemove ? &*previousSectionsToRemove : nullptr);
+    currentLevelPrefabs =
+        LevelGenerator::GenerateLevel(*coreDef, currentLevelIdx_, random, &debugForcedLevel,
+                                      previousSectionsToRemove ? &*previousSectionsToRemove : nullptr);
   }
   debugForcedLevel.clear();
   currentSectionIndex_ = 0;

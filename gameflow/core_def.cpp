@@ -30,8 +30,7 @@ const LevelDef* CoreDef::GetLevel(int64_t index) const {
   for (const LevelDef& level : def->levels) {
     if (index < start) break;
     result = &level;
-    start = static_cast<int32_t>(static_cast<uint32_t>(start) +
-                                 static_cast<uint32_t>(level.levelCount));
+    start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(level.levelCount));
   }
   return result ? result : &def->levels.front();
 }

@@ -28,8 +28,8 @@ bool Contains(const std::vector<Section*>& list, const Section* section) {
 }
 
 void LogNoProgression(const CoreDef& def, int64_t levelIdx) {
-  Engine::Log::Error(fmt::format("CoreDef \"{0}\" has no progression: level {1} is empty",
-                                 def.Name(), levelIdx));
+  Engine::Log::Error(
+      fmt::format("CoreDef \"{0}\" has no progression: level {1} is empty", def.Name(), levelIdx));
 }
 
 }  // namespace
@@ -48,17 +48,16 @@ std::vector<Section*> LevelGenerator::GenerateLevel(const CoreDef& def, int64_t 
   if (forceLevel && !forceLevel->empty()) {
     AppendPresent(*forceLevel, result);
   } else {
-    const std::vector<Section*> middle =
-        GetLevelSectionList(def, levelIdx, random, previousSections);
+    const std::vector<Section*> middle = GetLevelSectionList(def, levelIdx, random, previousSections);
     result.insert(result.end(), middle.begin(), middle.end());
   }
   if (Section* last = progression->finalSection.Get()) result.push_back(last);
   return result;
 }
 
-std::vector<Section*> LevelGenerator::GetLevelSectionList(
-    const CoreDef& def, int64_t levelIdx, Engine::SeededRandom& random,
-    const std::vector<Section*>* sectionsToAvoid) {
+std::vector<Section*> LevelGenerator::GetLevelSectionList(const CoreDef& def, int64_t levelIdx,
+                                                          Engine::SeededRandom& random,
+                                                          const std::vector<Section*>* sectionsToAvoid) {
   std::vector<Section*> result;
   const ProgressionDef* progression = def.GetProgression();
   const LevelDef* level = def.GetLevel(levelIdx);
@@ -67,10 +66,10 @@ std::vector<Section*> LevelGenerator::GetLevelSectionList(
     return result;
   }
   if (!level) {
-    Engine::Log::Error(fmt::format(
-        "No level band for level {0}: the progression has no levels, only its initial and "
-        "final sections are used",
-        levelIdx));
+    Engine::Log::Error(
+        fmt::format("No level band for level {0}: the progression has no levels, only its initial and "
+                    "final sections are used",
+                    levelIdx));
     return result;
   }
   if (!level->forcedSections.empty()) {
@@ -82,8 +81,7 @@ std::vector<Section*> LevelGenerator::GetLevelSectionList(
   pool.reserve(progression->sections.size());
   for (const Engine::Ref<Section>& ref : progression->sections) {
     Section* section = ref.Get();
-    if (section && !(sectionsToAvoid && Contains(*sectionsToAvoid, section)))
-      pool.push_back(section);
+    if (section && !(sectionsToAvoid && Contains(*sectionsToAvoid, section))) pool.push_back(section);
   }
 
   const bool hasInitial = static_cast<bool>(progression->initialSection);
@@ -93,8 +91,7 @@ std::vector<Section*> LevelGenerator::GetLevelSectionList(
   result.reserve(static_cast<std::size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
     const int32_t index = first + static_cast<int32_t>(i);
-    if (Section* drawn = DrawSection(*level, def, index, levelIdx, pool, random))
-      result.push_back(drawn);
+    if (Section* drawn = DrawSection(*level, def, index, levelIdx, pool, random)) result.push_back(drawn);
   }
   return result;
 }
@@ -103,8 +100,8 @@ Section* LevelGenerator::DrawSection(const LevelDef& level, const CoreDef& coreD
                                      int64_t levelIdx, std::vector<Section*>& currentSectionsPool,
                                      Engine::SeededRandom& random) {
   const bool useAlt = index % 2 == 1 && !level.randomDiffPoolAlt.empty();
-  const int32_t diff = RandomPoolUtils::DrawElementFromPool(
-      random, useAlt ? level.randomDiffPoolAlt : level.randomDiffPool);
+  const int32_t diff =
+      RandomPoolUtils::DrawElementFromPool(random, useAlt ? level.randomDiffPoolAlt : level.randomDiffPool);
 
   std::vector<Section*> candidates;
   for (Section* section : currentSectionsPool)
@@ -120,18 +117,18 @@ Section* LevelGenerator::DrawSection(const LevelDef& level, const CoreDef& coreD
     if (!candidates.empty()) {
       currentSectionsPool.insert(currentSectionsPool.end(), candidates.begin(), candidates.end());
     } else {
-      Engine::Log::Warning(fmt::format(
-          "No section with difficulty {0} found, referenced in level {1}. Will use random other "
-          "difficulty",
-          diff, levelIdx));
+      Engine::Log::Warning(
+          fmt::format("No section with difficulty {0} found, referenced in level {1}. Will use random other "
+                      "difficulty",
+                      diff, levelIdx));
       candidates = std::move(all);
     }
   }
   if (candidates.empty()) {
-    Engine::Log::Error(fmt::format(
-        "Level {0} has no section to draw for position {1}: the progression's sections list is "
-        "empty",
-        levelIdx, index));
+    Engine::Log::Error(
+        fmt::format("Level {0} has no section to draw for position {1}: the progression's sections list is "
+                    "empty",
+                    levelIdx, index));
     return nullptr;
   }
 

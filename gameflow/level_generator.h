@@ -35,19 +35,18 @@ class LevelGenerator {
  public:
   // forceLevel, when it has entries, replaces the middle part (even a band's forced sections);
   // previousSections are avoided by the draws. Both may be nullptr.
-  static std::vector<Section*> GenerateLevel(
-      const CoreDef& def, int64_t levelIdx, Engine::SeededRandom& random,
-      const std::vector<Section*>* forceLevel = nullptr,
-      const std::vector<Section*>* previousSections = nullptr);
+  static std::vector<Section*> GenerateLevel(const CoreDef& def, int64_t levelIdx,
+                                             Engine::SeededRandom& random,
+                                             const std::vector<Section*>* forceLevel = nullptr,
+                                             const std::vector<Section*>* previousSections = nullptr);
 
-  static std::vector<Section*> GetLevelSectionList(
-      const CoreDef& def, int64_t levelIdx, Engine::SeededRandom& random,
-      const std::vector<Section*>* sectionsToAvoid = nullptr);
+  static std::vector<Section*> GetLevelSectionList(const CoreDef& def, int64_t levelIdx,
+                                                   Engine::SeededRandom& random,
+                                                   const std::vector<Section*>* sectionsToAvoid = nullptr);
 
   // Draws for position index of a level and removes the choice from currentSectionsPool, which
   // every draw of the level shares. nullptr (with an error logged) only when the progression
   // has no template at all.
-  static Section* DrawSection(const LevelDef& level, const CoreDef& coreDef, int32_t index,
-                              int64_t levelIdx, std::vector<Section*>& currentSectionsPool,
-                              Engine::SeededRandom& random);
+  static Section* DrawSection(const LevelDef& level, const CoreDef& coreDef, int32_t index, int64_t levelIdx,
+                              std::vector<Section*>& currentSectionsPool, Engine::SeededRandom& random);
 };

@@ -26,26 +26,22 @@ void ProgressionDef::Validate(std::vector<std::string>& problems) const {
     const LevelDef& level = levels[i];
     for (std::size_t j = 0; j < level.forcedSections.size(); ++j) {
       if (!level.forcedSections[j]) {
-        problems.push_back(
-            fmt::format("levels/{0}/forcedSections/{1} is empty and will be skipped", i, j));
+        problems.push_back(fmt::format("levels/{0}/forcedSections/{1} is empty and will be skipped", i, j));
       }
     }
     const int64_t drawn = level.DrawnPositions(hasInitial, hasFinal);
     if (level.forcedSections.empty() && drawn > 0 && sections.empty()) {
-      problems.push_back(
-          fmt::format("levels/{0} draws {1} section(s) but \"sections\" is empty", i, drawn));
+      problems.push_back(fmt::format("levels/{0} draws {1} section(s) but \"sections\" is empty", i, drawn));
     }
   }
   for (std::size_t i = 0; i < sections.size(); ++i) {
-    if (!sections[i])
-      problems.push_back(fmt::format("sections/{0} is empty and will be skipped", i));
+    if (!sections[i]) problems.push_back(fmt::format("sections/{0} is empty and will be skipped", i));
   }
 }
 
 void ProgressionDef::Reflect(Engine::Fields<ProgressionDef>& f) {
   f.Field("replaySameLevelsAfterGameOver", &ProgressionDef::replaySameLevelsAfterGameOver)
-      .Field("removePreviousSectionsForNextGame",
-             &ProgressionDef::removePreviousSectionsForNextGame)
+      .Field("removePreviousSectionsForNextGame", &ProgressionDef::removePreviousSectionsForNextGame)
       .Field("levels", &ProgressionDef::levels)
       .Field("initialSection", &ProgressionDef::initialSection)
       .Field("finalSection", &ProgressionDef::finalSection)

@@ -25,7 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // What every template expects above it in the game: the provider of the tuning asset.
 Engine::Transform* BuildHost(Engine::Scene& scene, Engine::AssetDatabase& db) {
@@ -62,8 +64,9 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   for (int64_t i = 0; i < options.levels; ++i) {
     const Launcher::LevelOutcome o = session.PlayLevel(level, 180.0f);
     const char* result = o.won ? "won" : o.timedOut ? "lost (out of time)" : "lost";
-    std::printf("level %lld: %s in %.1f s of game time, %d of %d crushed\n", static_cast<long long>(level + 1),
-                result, static_cast<double>(o.gameTime), o.crushed, o.crowd);
+    std::printf("level %lld: %s in %.1f s of game time, %d of %d crushed\n",
+                static_cast<long long>(level + 1), result, static_cast<double>(o.gameTime), o.crushed,
+                o.crowd);
     std::fflush(stdout);
     if (o.won) {
       ++wins;
@@ -118,7 +121,8 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   double mean = 0;
   for (double c : costs) mean += c;
   mean /= static_cast<double>(costs.size());
-  const double p99 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
+  const double p99 = sorted[std::min(sorted.size() - 1,
+                                     static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
   std::printf(
       "bench-crowd %d characters, %lld frames: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
       "%.2f allocations per frame, warm-up %.1f ms, %d crushed\n",
@@ -158,7 +162,8 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) Engine::Platform::SetPersistentDataPath(options.dataDir);
   Launcher::RegisterAllTypes();
 
-  if (options.checkAssets) return Launcher::CheckAssets(options.assetsFolder, BuildHost, std::cout) == 0 ? 0 : 1;
+  if (options.checkAssets)
+    return Launcher::CheckAssets(options.assetsFolder, BuildHost, std::cout) == 0 ? 0 : 1;
 
   Engine::AssetDatabase db;
   if (!LoadAssets(options, db)) return 1;

@@ -20,7 +20,7 @@ class IdleTouches : public Engine::TouchSource {
 
 class CircleDrag : public Engine::TouchSource {
  public:
-  float period = 8.0f;  // seconds of game time per turn
+  float period = 8.0f;       // seconds of game time per turn
   float radiusRatio = 0.6f;  // of the joystick's reach
 
   void Poll(Engine::InputFrame& out) override {

@@ -29,13 +29,16 @@ bool Usable(const btTransform& t) {
   return Usable(ToGlm(t.getOrigin())) && Finite(q.x()) && Finite(q.y()) && Finite(q.z()) && Finite(q.w());
 }
 
-bool Decompose(const Matrix4& m, btTransform& pose, Vector3& scale) {
+bool Decompose(const Matrix4& m, const Vector3& mirror, btTransform& pose, Vector3& scale) {
   const Vector3 c0(m[0]), c1(m[1]), c2(m[2]), t(m[3]);
   if (!Usable(t) || !Usable(c0) || !Usable(c1) || !Usable(c2)) return false;
   Vector3 s(glm::length(c0), glm::length(c1), glm::length(c2));
   constexpr float kFlat = 1e-9f;
   if (!(s.x > kFlat && s.y > kFlat && s.z > kFlat) || !Usable(s)) return false;
-  if (glm::dot(glm::cross(c0, c1), c2) < 0) s.x = -s.x;
+  s *= mirror;
+  // An odd number of mirrors is what makes the determinant negative; if rounding disagrees,
+  // keep the rotation proper anyway.
+  if ((glm::dot(glm::cross(c0, c1), c2) < 0) != (s.x * s.y * s.z < 0)) s.x = -s.x;
   const glm::mat3 r = Orthonormal(glm::mat3(c0 / s.x, c1 / s.y, c2 / s.z));
   const Quaternion q = glm::normalize(glm::quat_cast(r));
   if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w)) return false;
@@ -43,6 +46,12 @@ bool Decompose(const Matrix4& m, btTransform& pose, Vector3& scale) {
   pose.setRotation(ToBt(q));
   scale = s;
   return true;
+}
+
+Vector3 MirrorOf(const Transform& t, const Transform* stop) {
+  Vector3 signs(1.0f);
+  for (const Transform* at = &t; at && at != stop; at = at->Parent()) signs *= SignsOf(at->LocalScale());
+  return signs;
 }
 
 Matrix4 LocalMatrix(const Transform& t) {

@@ -3,9 +3,10 @@
 // split of a placement matrix into what Bullet can move (a rigid pose) and what it cannot (a
 // signed scale, which is baked into shapes instead).
 //
-// Mirrors: a matrix with a negative determinant (a section mirrored along x or z) keeps its
-// mirror on the x axis of the scale, always, so the rigid part changes smoothly while the
-// object moves and Bullet derives sensible velocities from it.
+// Mirrors (a section mirrored along x or z by a negative scale) stay on the axes whose scales
+// are negative, in the object's own frame, which is also how Transform::Rotation() sees them: the
+// rigid part is the transform's world rotation, so a mirrored level tilts about the world's axes
+// and the pose changes smoothly while it moves.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -29,8 +30,16 @@ inline constexpr float kFarAway = 1e18f;
 bool Usable(const Vector3& v);
 bool Usable(const btTransform& t);
 
-// pose × diag(scale) ≈ m (shear is dropped). False for non-finite, far-away or flat matrices.
-bool Decompose(const Matrix4& m, btTransform& pose, Vector3& scale);
+// pose × diag(scale) ≈ m (shear is dropped), with scale taking its signs from mirror (±1 per
+// axis: the signs of the scales along the matrix's chain). False for non-finite, far-away or flat
+// matrices.
+bool Decompose(const Matrix4& m, const Vector3& mirror, btTransform& pose, Vector3& scale);
+
+// The signs of the product of local scales from t up to (not including) stop.
+Vector3 MirrorOf(const Transform& t, const Transform* stop);
+inline Vector3 SignsOf(const Vector3& v) {
+  return Vector3(v.x < 0 ? -1.0f : 1.0f, v.y < 0 ? -1.0f : 1.0f, v.z < 0 ? -1.0f : 1.0f);
+}
 
 Matrix4 LocalMatrix(const Transform& t);
 

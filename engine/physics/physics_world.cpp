@@ -383,7 +383,7 @@ void PhysicsWorld::SyncBodyPose(BodyRec& body, bool applyMoves) {
 void PhysicsWorld::TakePose(BodyRec& body, bool kinematicMove) {
   btTransform pose;
   Vector3 scale;
-  if (!Decompose(body.transform->LocalToWorldMatrix(), pose, scale)) {
+  if (!Decompose(body.transform->LocalToWorldMatrix(), MirrorOf(*body.transform, nullptr), pose, scale)) {
     Park(body);
     return;
   }
@@ -476,7 +476,7 @@ bool PhysicsWorld::UpdateChild(BodyRec& body, ColliderRec& rec) {
   const Matrix4 rel = glm::scale(Matrix4(1.0f), body.scale) * chain * glm::translate(Matrix4(1.0f), rec.desc.center);
   btTransform offset;
   Vector3 scale;
-  if (!Decompose(rel, offset, scale)) {
+  if (!Decompose(rel, SignsOf(body.scale) * MirrorOf(*rec.transform, body.transform), offset, scale)) {
     // Parked far from its body: out of Bullet until it comes back, like a disabled collider.
     if (rec.part) RemoveChild(*rec.part, rec);
     if (rec.shape) shapes_->Release(rec.shape);
@@ -517,7 +517,7 @@ bool PhysicsWorld::UpdateStatic(ColliderRec& rec) {
   btTransform pose;
   Vector3 scale;
   const Matrix4 m = rec.transform->LocalToWorldMatrix() * glm::translate(Matrix4(1.0f), rec.desc.center);
-  if (!Decompose(m, pose, scale)) {
+  if (!Decompose(m, MirrorOf(*rec.transform, nullptr), pose, scale)) {
     if (rec.part) DestroyPart(*rec.part);
     if (rec.shape) shapes_->Release(rec.shape);
     rec.shape = nullptr;
@@ -605,7 +605,7 @@ void PhysicsWorld::PlaceInBody(BodyRec& body, ColliderRec& rec) {
   const Matrix4 rel = glm::scale(Matrix4(1.0f), body.scale) * chain * glm::translate(Matrix4(1.0f), rec.desc.center);
   btTransform offset;
   Vector3 scale;
-  if (!Decompose(rel, offset, scale)) return;  // far away for now; SyncChildren brings it back
+  if (!Decompose(rel, SignsOf(body.scale) * MirrorOf(*rec.transform, body.transform), offset, scale)) return;  // far away for now; SyncChildren brings it back
   const bool convex = rec.desc.kind != ShapeKind::Mesh;
   if (!body.kinematic && !rec.trigger && !convex) {
     return Warn(rec, "a MeshCollider cannot move with a dynamic Rigidbody (make the body kinematic)");
@@ -644,7 +644,7 @@ void PhysicsWorld::PlaceStatic(ColliderRec& rec) {
   btTransform pose;
   Vector3 scale;
   const Matrix4 m = rec.transform->LocalToWorldMatrix() * glm::translate(Matrix4(1.0f), rec.desc.center);
-  if (!Decompose(m, pose, scale)) return;  // far away for now; SyncStatics brings it back
+  if (!Decompose(m, MirrorOf(*rec.transform, nullptr), pose, scale)) return;  // far away for now; SyncStatics brings it back
   if (!AcquireShape(rec, scale)) return;
   Part& p = NewPart(nullptr, PartRole::Static, rec.layer, rec.trigger);
   p.children.push_back(&rec);

@@ -53,7 +53,7 @@ class CrowdTest : public ::testing::Test {
 };
 
 TEST_F(CrowdTest, TouchIsStrictAndACrushedCharacterShowsTheTouchColour) {
-  AI& rim = AddCharacter(1.0f);      // squared offset exactly sqrRadius: untouched
+  AI& rim = AddCharacter(1.0f);       // squared offset exactly sqrRadius: untouched
   AI& inside = AddCharacter(-0.99f);  // just inside
   int deaths = 0;
   inside.onDie.Add([&] { ++deaths; });

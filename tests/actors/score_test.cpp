@@ -50,7 +50,8 @@ TEST_P(MultiplyTest, BanksOnlyTheDifferenceOncePerRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Multipliers, MultiplyTest,
-                         ::testing::Values(MultiplyCase{3, 7, 14}, MultiplyCase{1, 7, 0}, MultiplyCase{0, 7, -7}));
+                         ::testing::Values(MultiplyCase{3, 7, 14}, MultiplyCase{1, 7, 0},
+                                           MultiplyCase{0, 7, -7}));
 
 TEST(CurrenciesTest, ZeroGainIsStillRaised) {
   CoreCurrenciesController currencies;

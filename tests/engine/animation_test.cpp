@@ -22,8 +22,7 @@ TEST(AnimationCurveTest, PassesThroughEveryKey) {
 
 TEST(AnimationCurveTest, LinearFollowsTheStraightLine) {
   const AnimationCurve curve = AnimationCurve::Linear(1, 10, 3, 20);
-  for (float t : {1.0f, 1.3f, 2.0f, 2.5f, 2.99f})
-    EXPECT_NEAR(curve.Evaluate(t), 10 + 5 * (t - 1), 1e-4) << t;
+  for (float t : {1.0f, 1.3f, 2.0f, 2.5f, 2.99f}) EXPECT_NEAR(curve.Evaluate(t), 10 + 5 * (t - 1), 1e-4) << t;
 }
 
 TEST(AnimationCurveTest, EaseInOutIsSmoothstep) {
@@ -177,8 +176,8 @@ TEST_F(AnimatorTest, UndeclaredOrMistypedParametersChangeNothing) {
   EXPECT_FALSE(animator.GetBool("Show"));
   EXPECT_EQ(animator.GetInteger("Level"), 0);
   EXPECT_TRUE(capture.Has(LogLevel::Warning, "Animator on \"Menu\" has no parameter \"Missing\""));
-  EXPECT_TRUE(capture.Has(LogLevel::Warning,
-                          "Animator on \"Menu\": parameter \"Show\" has type Trigger, not Bool"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Warning, "Animator on \"Menu\": parameter \"Show\" has type Trigger, not Bool"));
   EXPECT_EQ(capture.CountLevel(LogLevel::Warning), 3);
 }
 
@@ -284,8 +283,7 @@ TEST_F(AnimatorStatesTest, ExitTimeWaitsForTheStateToPlay) {
   AnimatorStateTransition back;
   back.destination = "Idle";
   back.hasExitTime = true;
-  animator.states = {{"Idle", 0, {On("Pulse", AnimatorConditionMode::If, "Show")}},
-                     {"Pulse", 0.35f, {back}}};
+  animator.states = {{"Idle", 0, {On("Pulse", AnimatorConditionMode::If, "Show")}}, {"Pulse", 0.35f, {back}}};
   animator.SetTrigger("Show");
   Frames(1);  // enters Idle, leaves for Pulse at once
   ASSERT_EQ(animator.CurrentStateName(), "Pulse");
@@ -318,15 +316,13 @@ TEST_F(AnimatorStatesTest, BrokenDesignerDataWarnsOnceAndNeverFires) {
   animator.SetBool("IsVisible", true);
   Frames(3);
   EXPECT_EQ(animator.CurrentStateName(), "Hidden");
+  EXPECT_TRUE(capture.Has(LogLevel::Warning,
+                          "Animator on \"Menu\": transition from \"Hidden\" to unknown state \"Nowhere\""));
   EXPECT_TRUE(
       capture.Has(LogLevel::Warning,
-                  "Animator on \"Menu\": transition from \"Hidden\" to unknown state \"Nowhere\""));
-  EXPECT_TRUE(capture.Has(
-      LogLevel::Warning,
-      "Animator on \"Menu\": transition from \"Hidden\" tests unknown parameter \"Ghost\""));
-  EXPECT_TRUE(
-      capture.Has(LogLevel::Warning,
-                  "Animator on \"Menu\" has no default state \"Gone\", starts in \"Hidden\""));
+                  "Animator on \"Menu\": transition from \"Hidden\" tests unknown parameter \"Ghost\""));
+  EXPECT_TRUE(capture.Has(LogLevel::Warning,
+                          "Animator on \"Menu\" has no default state \"Gone\", starts in \"Hidden\""));
   EXPECT_EQ(capture.CountLevel(LogLevel::Warning), 3);
 }
 

@@ -14,16 +14,18 @@ namespace {
 struct Tuning : Asset {
   float speed = 1;
   std::vector<int32_t> counts;
-  static void Reflect(Fields<Tuning>& f) { f.Field("speed", &Tuning::speed).Field("counts", &Tuning::counts); }
+  static void Reflect(Fields<Tuning>& f) {
+    f.Field("speed", &Tuning::speed).Field("counts", &Tuning::counts);
+  }
 };
 
 struct Link : Component {
   int32_t count = 0;
   Color tint;
-  Ref<Engine::Transform> target;  // inside the same template
-  Ref<Tuning> tuning;        // another asset
+  Ref<Engine::Transform> target;   // inside the same template
+  Ref<Tuning> tuning;              // another asset
   Ref<Engine::GameObject> prefab;  // another template
-  int32_t runtimeOnly = 0;   // not a setting: never copied
+  int32_t runtimeOnly = 0;         // not a setting: never copied
   static void Reflect(Fields<Link>& f) {
     f.Field("count", &Link::count)
         .Field("tint", &Link::tint)
@@ -159,19 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "unknown field \"sped\""},
         ProblemCase{"WrongType", "t.json", R"({"type": "Tuning", "fields": {"counts": [1, "two"]}})",
                     "/fields/counts/1", "expected an integer"},
-        ProblemCase{"DanglingLocalRef", "sub/p.json",
-                    R"({"type": "Template", "root": {"components": [{"type": "Link", "fields": {"target": {"ref": "Nope"}}}]}})",
-                    "/root/components/0/fields/target", "no object \"Nope\""},
-        ProblemCase{"MissingAsset", "p.json",
-                    R"({"type": "Template", "root": {"children": [{"components": [{"type": "Link", "fields": {"tuning": {"asset": "gone"}}}]}]}})",
-                    "/root/children/0/components/0/fields/tuning", "no asset \"gone\""},
-        ProblemCase{"WrongAssetKind", "p.json",
-                    R"({"type": "Template", "root": {"components": [{"type": "Link", "fields": {"tuning": {"asset": "p"}}}]}})",
-                    "/root/components/0/fields/tuning", "has no"},
-        ProblemCase{"UnknownComponent", "p.json", R"({"type": "Template", "root": {"components": [{"type": "Zzz"}]}})",
+        ProblemCase{
+            "DanglingLocalRef", "sub/p.json",
+            R"({"type": "Template", "root": {"components": [{"type": "Link", "fields": {"target": {"ref": "Nope"}}}]}})",
+            "/root/components/0/fields/target", "no object \"Nope\""},
+        ProblemCase{
+            "MissingAsset", "p.json",
+            R"({"type": "Template", "root": {"children": [{"components": [{"type": "Link", "fields": {"tuning": {"asset": "gone"}}}]}]}})",
+            "/root/children/0/components/0/fields/tuning", "no asset \"gone\""},
+        ProblemCase{
+            "WrongAssetKind", "p.json",
+            R"({"type": "Template", "root": {"components": [{"type": "Link", "fields": {"tuning": {"asset": "p"}}}]}})",
+            "/root/components/0/fields/tuning", "has no"},
+        ProblemCase{"UnknownComponent", "p.json",
+                    R"({"type": "Template", "root": {"components": [{"type": "Zzz"}]}})",
                     "/root/components/0/type", "unknown component type"},
-        ProblemCase{"UnknownObjectMember", "p.json", R"({"type": "Template", "root": {"colour": 1}})", "/root/colour",
-                    "unknown member"}),
+        ProblemCase{"UnknownObjectMember", "p.json", R"({"type": "Template", "root": {"colour": 1}})",
+                    "/root/colour", "unknown member"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssetsFolderTest, MissingFolderIsAProblem) {

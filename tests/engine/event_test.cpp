@@ -24,7 +24,7 @@ TEST(EventTest, ChangesDuringInvokeAreSafe) {
   ListenerId second = 0;
   e.Add([&] {
     calls.push_back("first");
-    e.Remove(second);                            // removed later listener is skipped at once
+    e.Remove(second);                          // removed later listener is skipped at once
     e.Add([&] { calls.push_back("added"); });  // waits for the next Invoke
   });
   second = e.Add([&] { calls.push_back("second"); });

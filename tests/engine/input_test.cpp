@@ -71,12 +71,9 @@ TEST_F(TouchInputTest, DragGoesThroughEveryPhaseThenDisappears) {
     Vector2 delta;
   };
   const std::vector<Expected> expected = {
-      {1, TouchPhase::Began, {100, 200}, {0, 0}},
-      {1, TouchPhase::Moved, {100, 250}, {0, 50}},
-      {1, TouchPhase::Moved, {100, 300}, {0, 50}},
-      {1, TouchPhase::Stationary, {100, 300}, {0, 0}},
-      {1, TouchPhase::Stationary, {100, 300}, {0, 0}},
-      {1, TouchPhase::Ended, {100, 300}, {0, 0}},
+      {1, TouchPhase::Began, {100, 200}, {0, 0}},      {1, TouchPhase::Moved, {100, 250}, {0, 50}},
+      {1, TouchPhase::Moved, {100, 300}, {0, 50}},     {1, TouchPhase::Stationary, {100, 300}, {0, 0}},
+      {1, TouchPhase::Stationary, {100, 300}, {0, 0}}, {1, TouchPhase::Ended, {100, 300}, {0, 0}},
       {0, TouchPhase::Canceled, {0, 0}, {0, 0}},
   };
   ASSERT_EQ(recorder.seen.size(), expected.size());
@@ -212,8 +209,8 @@ TEST(KeyInputTest, TappedKeyIsDownOneFrameAndUpTheNext) {
     scene.Frame(kFrame);
     seen.push_back(Read(Key::Escape));
   }
-  EXPECT_EQ(seen, (std::vector<KeyReading>{
-                      {true, true, false}, {false, false, true}, {false, false, false}}));
+  EXPECT_EQ(seen,
+            (std::vector<KeyReading>{{true, true, false}, {false, false, true}, {false, false, false}}));
   EXPECT_EQ(Read(Key::R), (KeyReading{false, false, false}));
 }
 
@@ -228,8 +225,7 @@ TEST(KeyInputTest, HeldKeyGoesDownOnceAndUpOnce) {
     scene.Frame(kFrame);
     seen.push_back(Read(Key::Q));
   }
-  EXPECT_EQ(seen, (std::vector<KeyReading>{
-                      {true, true, false}, {true, false, false}, {false, false, true}}));
+  EXPECT_EQ(seen, (std::vector<KeyReading>{{true, true, false}, {true, false, false}, {false, false, true}}));
 }
 
 TEST(KeyInputTest, PressAndReleaseBetweenTwoPollsReadsAsBothEdges) {
@@ -293,8 +289,8 @@ TEST(ScreenTest, SizeThatCodeCouldDivideByZeroIsRefused) {
   Screen::SetResolution(1080, -5);
   EXPECT_EQ(Screen::Width(), 1080);
   EXPECT_EQ(Screen::Height(), 1920);
-  EXPECT_TRUE(capture.Has(LogLevel::Warning,
-                          "Screen resolution 0x1920 refused: both sides must be positive"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Warning, "Screen resolution 0x1920 refused: both sides must be positive"));
   EXPECT_EQ(capture.CountLevel(LogLevel::Warning), 2);
 }
 

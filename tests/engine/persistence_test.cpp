@@ -28,7 +28,7 @@ TEST_F(PersistenceTest, PreferencesSurviveARestartWithTheirTypes) {
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
   EXPECT_EQ(PlayerPrefs::GetString("VornTavoAdapter_Current_Cohort"), "B");
   EXPECT_EQ(PlayerPrefs::GetString("Color", "none"), "none");  // another type reads as default
-  PlayerPrefs::SetString("Color", "red");                     // a key holds one type
+  PlayerPrefs::SetString("Color", "red");                      // a key holds one type
   EXPECT_EQ(PlayerPrefs::GetInt("Color", -1), -1);
 }
 

@@ -1,3 +1,5 @@
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 
 #include "engine/engine.h"
 #include "engine/mesh_primitives.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/register_types.h"
@@ -31,8 +32,12 @@ class ContactLog : public Component {
     events.push_back("CollisionEnter:" + c.gameObject->Name());
     lastEnter = c;
   }
-  void OnCollisionExit(const Collision& c) override { events.push_back("CollisionExit:" + c.gameObject->Name()); }
-  int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+  void OnCollisionExit(const Collision& c) override {
+    events.push_back("CollisionExit:" + c.gameObject->Name());
+  }
+  int Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
 };
 
 // Destroys the object that entered it, at once, from inside the callback.
@@ -74,7 +79,8 @@ class PhysicsTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) scene.Frame(kStep);
   }
 
-  GameObject& Make(const std::string& name, const Vector3& localPosition, Engine::Transform* parent = nullptr) {
+  GameObject& Make(const std::string& name, const Vector3& localPosition,
+                   Engine::Transform* parent = nullptr) {
     GameObject& go = scene.CreateGameObject(name, parent);
     go.Transform().SetLocalPosition(localPosition);
     return go;
@@ -143,7 +149,8 @@ TEST_P(PhysicsTiltTest, RestingBallRollsDownhill) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, PhysicsTiltTest,
                          ::testing::Values(TiltCase{{10, 0, 0}, {0, 0, 1}}, TiltCase{{-10, 0, 0}, {0, 0, -1}},
-                                           TiltCase{{0, 0, 10}, {-1, 0, 0}}, TiltCase{{0, 0, -10}, {1, 0, 0}}));
+                                           TiltCase{{0, 0, 10}, {-1, 0, 0}},
+                                           TiltCase{{0, 0, -10}, {1, 0, 0}}));
 
 TEST_F(PhysicsTest, KinematicMoveCarriesTheBall) {
   GameObject& level = Level();
@@ -179,7 +186,7 @@ TEST_F(PhysicsTest, FastTiltingBackAndForthNeverLetsTheBallThroughAThickFloor) {
     lowest = std::min(lowest, local.y);
     ASSERT_GT(local.y, 0.3f) << "the ball sank into the floor at step " << i;
   }
-  EXPECT_LT(lowest, 0.55f);     // it did rest on the floor
+  EXPECT_LT(lowest, 0.55f);    // it did rest on the floor
   EXPECT_GT(steepest, 20.0f);  // it did tilt all the way
 }
 
@@ -341,7 +348,8 @@ TEST_P(PhysicsLayerMatrixTest, DecidesWhetherTheBallLandsAndTriggers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ignore, PhysicsLayerMatrixTest, ::testing::Values(LayerCase{true}, LayerCase{false}));
+INSTANTIATE_TEST_SUITE_P(Ignore, PhysicsLayerMatrixTest,
+                         ::testing::Values(LayerCase{true}, LayerCase{false}));
 
 TEST_F(PhysicsTest, ChangingTheMatrixAtRunTimeTakesEffectAtTheNextStep) {
   PhysicsLayers::SetLayerName(8, "Ball");
@@ -376,9 +384,10 @@ TEST_P(PhysicsCrowdTest, MovingLevelDeliversTheTouchedCharacterOnly) {
   auto& body = *level.GetComponent<Rigidbody>();
   std::vector<ContactLog*> logs;
   for (int i = 0; i < 400; ++i) {
-    GameObject& guy = Make("Guy " + std::to_string(i), {1.2f * static_cast<float>(i % 20 - 10), 0.25f,
-                                                         1.2f * static_cast<float>(i / 20 - 10)},
-                           &level.Transform());
+    GameObject& guy =
+        Make("Guy " + std::to_string(i),
+             {1.2f * static_cast<float>(i % 20 - 10), 0.25f, 1.2f * static_cast<float>(i / 20 - 10)},
+             &level.Transform());
     guy.SetLayer(10);
     Box(guy, {0.3f, 0.5f, 0.3f}, true);
     logs.push_back(&guy.AddComponent<ContactLog>());
@@ -420,7 +429,7 @@ TEST_F(PhysicsTest, ChildTriggerTurnedRelativeToItsBodyIsResynced) {
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast(origin, left, hit, 3.5f));
 
-  bar.Transform().SetLocalEulerAngles({0, 90, 0});  // now it reaches from z = 0 to z = 4
+  bar.Transform().SetLocalEulerAngles({0, 90, 0});          // now it reaches from z = 0 to z = 4
   EXPECT_FALSE(Physics::Raycast(origin, left, hit, 3.5f));  // not synchronised yet
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Raycast(origin, left, hit, 3.5f));
@@ -453,7 +462,8 @@ TEST_P(PhysicsAttachOrderTest, ChildColliderMovesWithItsBodyWhateverCameFirst) {
   EXPECT_EQ(Physics::World()->CollisionObjectCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, PhysicsAttachOrderTest, ::testing::Values(OrderCase{true}, OrderCase{false}));
+INSTANTIATE_TEST_SUITE_P(Orders, PhysicsAttachOrderTest,
+                         ::testing::Values(OrderCase{true}, OrderCase{false}));
 
 TEST_F(PhysicsTest, BodyRemovedFromAnObjectLeavesItsCollidersStatic) {
   GameObject& parent = Make("Parent", {0, 0, 0});
@@ -556,7 +566,8 @@ TEST_P(PhysicsRampRaycastTest, SlopeNormalFollowsScaleAndMirror) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, PhysicsRampRaycastTest,
                          ::testing::Values(RampCase{{2, 2, 2}, {0, 1, -1}}, RampCase{{2, 2, -2}, {0, 1, 1}},
-                                           RampCase{{-2, 2, 2}, {0, 1, -1}}, RampCase{{1, 2, 4}, {0, 2, -1}}));
+                                           RampCase{{-2, 2, 2}, {0, 1, -1}},
+                                           RampCase{{1, 2, 4}, {0, 2, -1}}));
 
 TEST_F(PhysicsTest, BallRollsDownAKinematicRamp) {
   GameObject& ramp = Make("Ramp", {0, 0, 0});
@@ -674,10 +685,12 @@ TEST_F(PhysicsTest, MeshOnADynamicBodyIsLeftOutWithAWarning) {
   GameObject& odd = Make("Odd", {5, 0, 0});
   odd.AddComponent<MeshCollider>().mesh = "teapot";
   scene.Frame(kStep);
-  EXPECT_TRUE(capture.Has(LogLevel::Warning,
-                          "Collider on Rock is left out of physics: a MeshCollider cannot move with a dynamic "
-                          "Rigidbody (make the body kinematic)"));
-  EXPECT_TRUE(capture.Has(LogLevel::Warning, "Collider on Odd is left out of physics: unknown mesh \"teapot\""));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Warning,
+                  "Collider on Rock is left out of physics: a MeshCollider cannot move with a dynamic "
+                  "Rigidbody (make the body kinematic)"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Warning, "Collider on Odd is left out of physics: unknown mesh \"teapot\""));
   EXPECT_EQ(Physics::World()->CollisionObjectCount(), 0);
 }
 
@@ -738,7 +751,9 @@ class PhysicsAssetsTest : public PhysicsTest {
     PhysicsTest::SetUp();
     RegisterEngineTypes();
   }
-  void Write(const std::string& relative, const std::string& text) { std::ofstream(dir.File(relative)) << text; }
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(dir.File(relative)) << text;
+  }
   TestSupport::TempDir dir;
 };
 
@@ -807,13 +822,12 @@ TEST_P(MeshPrimitivesBoundsTest, PrimitivesHaveTheirDocumentedSize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Primitives, MeshPrimitivesBoundsTest,
-    ::testing::Values(BoundsCase{"box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      BoundsCase{"ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      BoundsCase{"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
-                      BoundsCase{"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                      BoundsCase{"sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                      BoundsCase{"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}));
+INSTANTIATE_TEST_SUITE_P(Primitives, MeshPrimitivesBoundsTest,
+                         ::testing::Values(BoundsCase{"box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                                           BoundsCase{"ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                                           BoundsCase{"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+                                           BoundsCase{"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                                           BoundsCase{"sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                                           BoundsCase{"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}));
 
 }  // namespace

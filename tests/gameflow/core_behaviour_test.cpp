@@ -13,8 +13,7 @@ class Probe : public CoreBehaviour {};
 
 class CoreBehaviourLookup : public ::testing::Test {
  protected:
-  Engine::GameObject& Provider(const std::string& name, CoreDef* def,
-                               Engine::Transform* parent = nullptr) {
+  Engine::GameObject& Provider(const std::string& name, CoreDef* def, Engine::Transform* parent = nullptr) {
     Engine::GameObject& go = scene.CreateGameObject(name, parent);
     go.AddComponent<CoreDefProvider>().coreDef = def;
     return go;

@@ -29,16 +29,16 @@ TEST_P(GetLevelBands, IndexFallsIntoItsBand) {
   EXPECT_EQ(level - b.progression.levels.data(), c.expectedBand);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CoreDef, GetLevelBands,
-    ::testing::Values(BandCase{{5, 10, 3}, 0, 0}, BandCase{{5, 10, 3}, 4, 0},
-                      BandCase{{5, 10, 3}, 5, 1}, BandCase{{5, 10, 3}, 14, 1},
-                      BandCase{{5, 10, 3}, 15, 2}, BandCase{{5, 10, 3}, 17, 2},
-                      BandCase{{5, 10, 3}, 1000, 2}, BandCase{{5, 10, 3}, -1, 0},
-                      BandCase{{5, 10, 3}, std::numeric_limits<int64_t>::min(), 0},
-                      BandCase{{5, 10, 3}, std::numeric_limits<int64_t>::max(), 2},
-                      // A band of width 0 is skipped unless it is the last one.
-                      BandCase{{5, 0, 3}, 5, 2}, BandCase{{5, 0}, 5, 1}, BandCase{{5, 0}, 4, 0}));
+INSTANTIATE_TEST_SUITE_P(CoreDef, GetLevelBands,
+                         ::testing::Values(BandCase{{5, 10, 3}, 0, 0}, BandCase{{5, 10, 3}, 4, 0},
+                                           BandCase{{5, 10, 3}, 5, 1}, BandCase{{5, 10, 3}, 14, 1},
+                                           BandCase{{5, 10, 3}, 15, 2}, BandCase{{5, 10, 3}, 17, 2},
+                                           BandCase{{5, 10, 3}, 1000, 2}, BandCase{{5, 10, 3}, -1, 0},
+                                           BandCase{{5, 10, 3}, std::numeric_limits<int64_t>::min(), 0},
+                                           BandCase{{5, 10, 3}, std::numeric_limits<int64_t>::max(), 2},
+                                           // A band of width 0 is skipped unless it is the last one.
+                                           BandCase{{5, 0, 3}, 5, 2}, BandCase{{5, 0}, 5, 1},
+                                           BandCase{{5, 0}, 4, 0}));
 
 TEST(CoreDefGetLevel, NoBandOrNoProgressionGivesNothing) {
   ProgressionBuilder b;

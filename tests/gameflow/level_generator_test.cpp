@@ -46,8 +46,7 @@ TEST_P(LevelPositions, OddPositionsUseTheAltPool) {
 
 INSTANTIATE_TEST_SUITE_P(LevelGenerator, LevelPositions,
                          ::testing::Values(PositionCase{"Neither", false, false, {0, 1, 0, 1, 0}},
-                                           PositionCase{
-                                               "InitialOnly", true, false, {7, 1, 0, 1, 0}},
+                                           PositionCase{"InitialOnly", true, false, {7, 1, 0, 1, 0}},
                                            PositionCase{"FinalOnly", false, true, {0, 1, 0, 1, 8}},
                                            PositionCase{"Both", true, true, {7, 1, 0, 1, 8}}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -58,8 +57,7 @@ TEST(LevelGeneratorPools, EmptyAltPoolLeavesEveryPositionToTheMainPool) {
   for (int i = 0; i < 3; ++i) b.AddSection("hard" + std::to_string(i), 1);
   b.AddBand(1, 3, {{1, 1}}, {});
   SeededRandom random(11);
-  EXPECT_EQ(Difficulties(LevelGenerator::GenerateLevel(b.core, 0, random)),
-            (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_EQ(Difficulties(LevelGenerator::GenerateLevel(b.core, 0, random)), (std::vector<int32_t>{1, 1, 1}));
 }
 
 struct LengthCase {
@@ -82,12 +80,11 @@ TEST_P(LevelLength, SectionCountIncludesTheFixedEnds) {
   EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 0, random).size(), c.expectedSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelGenerator, LevelLength,
-    ::testing::Values(LengthCase{0, false, false, 0}, LengthCase{-4, false, false, 0},
-                      LengthCase{3, false, false, 3}, LengthCase{3, true, true, 3},
-                      LengthCase{1, true, true, 2}, LengthCase{0, true, true, 2},
-                      LengthCase{4, true, false, 4}));
+INSTANTIATE_TEST_SUITE_P(LevelGenerator, LevelLength,
+                         ::testing::Values(LengthCase{0, false, false, 0}, LengthCase{-4, false, false, 0},
+                                           LengthCase{3, false, false, 3}, LengthCase{3, true, true, 3},
+                                           LengthCase{1, true, true, 2}, LengthCase{0, true, true, 2},
+                                           LengthCase{4, true, false, 4}));
 
 // ---- forced sections ---------------------------------------------------------------------------
 
@@ -103,8 +100,7 @@ TEST(LevelGeneratorForced, BandForcedSectionsAreTheMiddleAndDrawNothing) {
   b.AddBand(1, 9).forcedSections = {f2, f1};
   SeededRandom random(5);
   const auto before = random.SaveState();
-  EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 0, random),
-            (std::vector<Section*>{initial, f2, f1, last}));
+  EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 0, random), (std::vector<Section*>{initial, f2, f1, last}));
   EXPECT_EQ(random.SaveState(), before);
 }
 
@@ -238,8 +234,7 @@ TEST(LevelGeneratorAvoidance, PreviousSectionsAreSkippedUntilTheirClassRunsOut) 
     const std::vector<Section*> previous{a0, a1};
     LogCapture capture;
     SeededRandom random(seed);
-    const std::vector<Section*> level =
-        LevelGenerator::GenerateLevel(b.core, 0, random, nullptr, &previous);
+    const std::vector<Section*> level = LevelGenerator::GenerateLevel(b.core, 0, random, nullptr, &previous);
     ASSERT_EQ(level.size(), 2u);
     EXPECT_EQ(level[0], a2) << seed;
     EXPECT_EQ(capture.Count(LogLevel::Info, "No more section with diff 0"), 1) << seed;
@@ -257,8 +252,7 @@ TEST(LevelGeneratorInvalidData, NoBandKeepsOnlyTheFixedEnds) {
   b.progression.finalSection = last;
   LogCapture capture;
   SeededRandom random(1);
-  EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 4, random),
-            (std::vector<Section*>{initial, last}));
+  EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 4, random), (std::vector<Section*>{initial, last}));
   EXPECT_EQ(capture.CountLevel(LogLevel::Error), 1);
 }
 
@@ -283,8 +277,7 @@ TEST(LevelGeneratorInvalidData, EmptyEntriesAreSkipped) {
   EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 0, random), (std::vector<Section*>{forced}));
   EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 1, random), (std::vector<Section*>{a, a, a, a}));
   const std::vector<Section*> forceLevel{nullptr, a};
-  EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 1, random, &forceLevel),
-            (std::vector<Section*>{a}));
+  EXPECT_EQ(LevelGenerator::GenerateLevel(b.core, 1, random, &forceLevel), (std::vector<Section*>{a}));
 }
 
 TEST(LevelGeneratorInvalidData, NoProgressionGivesAnEmptyLevel) {

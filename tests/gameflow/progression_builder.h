@@ -30,8 +30,7 @@ class ProgressionBuilder {
     return section;
   }
   // The reference is good until the next AddBand.
-  LevelDef& AddBand(int32_t levelCount, int32_t sectionCount,
-                    std::vector<DifficultyPoolElem> pool = {{0, 1}},
+  LevelDef& AddBand(int32_t levelCount, int32_t sectionCount, std::vector<DifficultyPoolElem> pool = {{0, 1}},
                     std::vector<DifficultyPoolElem> alt = {}) {
     LevelDef band;
     band.levelCount = levelCount;

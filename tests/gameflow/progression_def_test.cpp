@@ -67,16 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      b.AddBand(3, 2);
                                    },
                                    {}},
-                      ValidateCase{
-                          "EmptyEntries",
-                          [](ProgressionBuilder& b) {
-                            b.AddSection("a", 0);
-                            b.progression.sections.emplace_back(nullptr);
-                            b.AddBand(3, 2);
-                            b.AddBand(3, 2).forcedSections = {b.MakeTemplate("f", 0), nullptr};
-                          },
-                          {"levels/1/forcedSections/1 is empty and will be skipped",
-                           "sections/1 is empty and will be skipped"}}),
+                      ValidateCase{"EmptyEntries",
+                                   [](ProgressionBuilder& b) {
+                                     b.AddSection("a", 0);
+                                     b.progression.sections.emplace_back(nullptr);
+                                     b.AddBand(3, 2);
+                                     b.AddBand(3, 2).forcedSections = {b.MakeTemplate("f", 0), nullptr};
+                                   },
+                                   {"levels/1/forcedSections/1 is empty and will be skipped",
+                                    "sections/1 is empty and will be skipped"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- reading from assets ------------------------------------------------------------------------
@@ -139,10 +138,10 @@ TEST_F(ProgressionAssets, InvalidDataIsAProblemOfItsFile) {
   EXPECT_FALSE(db.LoadFolder(dir.Path()));
   std::vector<std::string> found;
   for (const Engine::AssetProblem& p : db.Problems()) found.push_back(p.file + ": " + p.message);
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       "CoreDef.json: \"progression\" is not set: no level can be generated",
-                       "Progression.json: \"levels\" has no band: every level index needs one",
-                       "Progression.json: sections/0 is empty and will be skipped"}));
+  EXPECT_EQ(found,
+            (std::vector<std::string>{"CoreDef.json: \"progression\" is not set: no level can be generated",
+                                      "Progression.json: \"levels\" has no band: every level index needs one",
+                                      "Progression.json: sections/0 is empty and will be skipped"}));
 }
 
 }  // namespace

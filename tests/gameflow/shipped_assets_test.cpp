@@ -60,9 +60,8 @@ TEST_F(ShippedAssets, EveryEarlyLevelGeneratesCleanly) {
     ASSERT_NE(band, nullptr);
     const ProgressionDef* progression = core->GetProgression();
     const std::size_t ends = (progression->initialSection ? 1 : 0) + (progression->finalSection ? 1 : 0);
-    const std::size_t expected = band->forcedSections.empty()
-                                     ? static_cast<std::size_t>(band->sectionCount)
-                                     : band->forcedSections.size() + ends;
+    const std::size_t expected = band->forcedSections.empty() ? static_cast<std::size_t>(band->sectionCount)
+                                                              : band->forcedSections.size() + ends;
     EXPECT_EQ(level.size(), expected) << "level " << levelIdx;
     for (const Section* section : level) {
       ASSERT_NE(section, nullptr) << "level " << levelIdx;

@@ -17,9 +17,8 @@ class CoreControllerTest : public GameFixture {
     core.onGameWon.Add([this] { events.push_back("won"); });
     core.onGameOver.Add([this] { events.push_back("over"); });
     core.onSectionCompleted.Add([this] { events.push_back("section completed"); });
-    core.onSectionChanged.Add([this, &core] {
-      events.push_back("section changed " + std::to_string(core.CurrentSectionIndex()));
-    });
+    core.onSectionChanged.Add(
+        [this, &core] { events.push_back("section changed " + std::to_string(core.CurrentSectionIndex())); });
   }
   void TouchGate() {
     std::vector<TargetGate*> gates;
@@ -71,7 +70,8 @@ TEST_F(CoreControllerTest, ASectionWithoutCrowdEndsAtItsGateAndTheLastSectionWin
   EXPECT_EQ(s.Core().AiToKill(), 0);
   TouchGate();
   Frames(120);
-  EXPECT_EQ(events, (std::vector<std::string>{"warmup", "started", "section completed", "section changed 1", "won"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"warmup", "started", "section completed", "section changed 1", "won"}));
   EXPECT_EQ(s.Core().CurrentSectionIndex(), 1);
   EXPECT_EQ(s.Core().scoreController->Score(), 1);
   EXPECT_EQ(s.Core().currenciesController.CurrenciesWon(), 1);

@@ -35,8 +35,9 @@ TEST_F(GameTest, CrushingTheWholeCrowdWinsWithEventsInOrder) {
   CoreController& core = s.Core();
   core.onWarmup.Add([&] { events.push_back("warmup"); });
   core.onGameStarted.Add([&] { events.push_back("started"); });
-  core.onGameWon.Add([&] { events.push_back("won " + std::to_string(core.AiKilled()) + "/" +
-                                            std::to_string(core.AiToKill())); });
+  core.onGameWon.Add([&] {
+    events.push_back("won " + std::to_string(core.AiKilled()) + "/" + std::to_string(core.AiToKill()));
+  });
   core.onGameOver.Add([&] { events.push_back("over"); });
   core.debugForcedLevel = {section};
   const Launcher::LevelOutcome o = s.PlayLevel(0, 90);

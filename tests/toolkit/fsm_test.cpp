@@ -170,8 +170,7 @@ struct AutoTransitionCase {
   bool fires;
 };
 
-class FsmAutoTransitionTest : public FsmTest,
-                              public testing::WithParamInterface<AutoTransitionCase> {};
+class FsmAutoTransitionTest : public FsmTest, public testing::WithParamInterface<AutoTransitionCase> {};
 
 TEST_P(FsmAutoTransitionTest, FiresOnceElapsedReachesMaxDuration) {
   const AutoTransitionCase& tc = GetParam();
@@ -182,14 +181,15 @@ TEST_P(FsmAutoTransitionTest, FiresOnceElapsedReachesMaxDuration) {
   EXPECT_EQ(fsm.CurrentState(), tc.fires ? &b : &a);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Durations, FsmAutoTransitionTest,
-    testing::Values(AutoTransitionCase{"ZeroOnFirstUpdate", 0.0f, 0.0, true},
-                    AutoTransitionCase{"NegativeOnFirstUpdate", -1.0f, 0.0, true},
-                    AutoTransitionCase{"NotYetDue", 1.0f, 0.5, false},
-                    AutoTransitionCase{"ExactlyDue", 1.0f, 1.0, true},
-                    AutoTransitionCase{"Overdue", 1.0f, 3.0, true}),
-    [](const testing::TestParamInfo<AutoTransitionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Durations, FsmAutoTransitionTest,
+                         testing::Values(AutoTransitionCase{"ZeroOnFirstUpdate", 0.0f, 0.0, true},
+                                         AutoTransitionCase{"NegativeOnFirstUpdate", -1.0f, 0.0, true},
+                                         AutoTransitionCase{"NotYetDue", 1.0f, 0.5, false},
+                                         AutoTransitionCase{"ExactlyDue", 1.0f, 1.0, true},
+                                         AutoTransitionCase{"Overdue", 1.0f, 3.0, true}),
+                         [](const testing::TestParamInfo<AutoTransitionCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(FsmTest, AutoTransitionRunsAfterTheUpdateActionOfTheSameCall) {
   Record(a, "a");
@@ -221,8 +221,7 @@ struct SwitchInUpdateCase {
   bool newStateMovesOn;
 };
 
-class FsmSwitchInUpdateTest : public FsmTest,
-                              public testing::WithParamInterface<SwitchInUpdateCase> {};
+class FsmSwitchInUpdateTest : public FsmTest, public testing::WithParamInterface<SwitchInUpdateCase> {};
 
 // The transition test uses the state current after the update action, with the duration it has
 // just been reset to; the old state's own transition no longer applies.

@@ -1,7 +1,8 @@
+#include "toolkit/fx/fx.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "toolkit/fx/fx.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"
 

@@ -75,13 +75,11 @@ class PoolsTest : public ::testing::Test {
   }
 
   // Settings must be in place before the manager's creation hook, so it is built inactive.
-  PoolsManager& AddManager(std::vector<PoolsManager::PreloadPrefab> preload = {},
-                           bool withContainer = true) {
+  PoolsManager& AddManager(std::vector<PoolsManager::PreloadPrefab> preload = {}, bool withContainer = true) {
     GameObject& go = game.CreateGameObject("Pools");
     go.SetActive(false);
     PoolsManager& manager = go.AddComponent<PoolsManager>();
-    if (withContainer)
-      manager.poolsContainer = &game.CreateGameObject("Parked", &go.Transform()).Transform();
+    if (withContainer) manager.poolsContainer = &game.CreateGameObject("Parked", &go.Transform()).Transform();
     manager.preloadPrefabs = std::move(preload);
     go.SetActive(true);
     return manager;
@@ -149,8 +147,8 @@ TEST_F(PoolTakeOutTest, ParkedInstancesComeBackOldestFirst) {
 TEST_F(PoolTakeOutTest, TemplateMayBeGivenAsItsRootObject) {
   AddManager();
   PooledObject& bullet = MakeTemplate("Bullet");
-  GameObject* item = PoolsManager::InstantiatePrefab(&bullet.GameObject(), nullptr, Vector3(0),
-                                                     kZeroRotation, false);
+  GameObject* item =
+      PoolsManager::InstantiatePrefab(&bullet.GameObject(), nullptr, Vector3(0), kZeroRotation, false);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Name(), "Bullet_0");
   PoolsManager::ReleaseObject(item);
@@ -265,8 +263,7 @@ struct PlainReleaseCase {
   bool throughMarker;  // ReleasePooledObject instead of ReleaseObject
 };
 
-class PlainReleaseTest : public PoolsTest,
-                         public ::testing::WithParamInterface<PlainReleaseCase> {};
+class PlainReleaseTest : public PoolsTest, public ::testing::WithParamInterface<PlainReleaseCase> {};
 
 TEST_P(PlainReleaseTest, DestroysTheObjectAtTheEndOfTheFrame) {
   AddManager();
@@ -287,8 +284,7 @@ TEST_P(PlainReleaseTest, DestroysTheObjectAtTheEndOfTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Objects, PlainReleaseTest,
                          ::testing::Values(PlainReleaseCase{"WithoutMarker", false, false},
                                            PlainReleaseCase{"MarkerWithoutPool", true, false},
-                                           PlainReleaseCase{"MarkerWithoutPoolThroughMarker", true,
-                                                            true}),
+                                           PlainReleaseCase{"MarkerWithoutPoolThroughMarker", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using PoolMistakesTest = PoolsTest;
@@ -352,8 +348,7 @@ struct DestructionCase {
   bool warns;  // only objects that were ever active get a destruction hook
 };
 
-class DirectDestructionTest : public PoolsTest,
-                              public ::testing::WithParamInterface<DestructionCase> {};
+class DirectDestructionTest : public PoolsTest, public ::testing::WithParamInterface<DestructionCase> {};
 
 TEST_P(DirectDestructionTest, DestroyedInstanceIsNeverHandedOutAgain) {
   PooledObject& bullet = MakeTemplate("Bullet");
@@ -395,8 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, DirectDestructionTest,
     ::testing::Values(DestructionCase{"InUse", DirectDestruction::InUse, true},
                       DestructionCase{"ParkedAfterUse", DirectDestruction::ParkedAfterUse, true},
-                      DestructionCase{"PreloadedNeverActive",
-                                      DirectDestruction::PreloadedNeverActive, false},
+                      DestructionCase{"PreloadedNeverActive", DirectDestruction::PreloadedNeverActive, false},
                       DestructionCase{"ParkedThisFrame", DirectDestruction::ParkedThisFrame, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -512,18 +506,15 @@ TEST_F(PoolListenersTest, OwnListenersAlwaysHearDescendantsOnlyWhileActive) {
 
   PooledObject* item = TakeOut(root);
   Release(item);
-  EXPECT_EQ(trace,
-            (std::vector<std::string>{"reset root", "reset a", "reset a1", "reset c",
-                                      "release root", "release a", "release a1", "release c"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"reset root", "reset a", "reset a1", "reset c", "release root",
+                                             "release a", "release a1", "release c"}));
 }
 
 // ---- singletons ---------------------------------------------------------------------------------
 
 class UniqueInstanceTest : public ::testing::Test {
  protected:
-  Boss& AddBoss(const std::string& name) {
-    return game.CreateGameObject(name).AddComponent<Boss>();
-  }
+  Boss& AddBoss(const std::string& name) { return game.CreateGameObject(name).AddComponent<Boss>(); }
 
   Engine::Scene game;
   Engine::LogCapture log;
@@ -544,8 +535,8 @@ TEST_F(UniqueInstanceTest, LaterInstanceWarnsStillAwakesAndStaysUnregistered) {
 TEST_F(UniqueInstanceTest, WarningNamesTheClassWithItsNamespaces) {
   game.CreateGameObject("a").AddComponent<PoolsManager>();
   game.CreateGameObject("b").AddComponent<PoolsManager>();
-  EXPECT_TRUE(log.Has(LogLevel::Warning,
-                      "There is more than one instance of type Vorn.Toolkit.PoolsManager"));
+  EXPECT_TRUE(
+      log.Has(LogLevel::Warning, "There is more than one instance of type Vorn.Toolkit.PoolsManager"));
 }
 
 TEST_F(UniqueInstanceTest, DestroyedInstanceLeavesRoomForANewOne) {
@@ -655,14 +646,11 @@ TEST_F(PrefabSpawnerTest, RecursiveSpawnReachesSpawnersOncePerLevelOfNesting) {
   AddManager();
   PooledObject& coin = MakeTemplate("Coin");
   GameObject& root = game.CreateGameObject("Root");
-  CountingSpawner& outer =
-      game.CreateGameObject("Outer", &root.Transform()).AddComponent<CountingSpawner>();
+  CountingSpawner& outer = game.CreateGameObject("Outer", &root.Transform()).AddComponent<CountingSpawner>();
   GameObject& holder = game.CreateGameObject("Holder", &outer.Transform());
-  CountingSpawner& deep =
-      game.CreateGameObject("Deep", &holder.Transform()).AddComponent<CountingSpawner>();
+  CountingSpawner& deep = game.CreateGameObject("Deep", &holder.Transform()).AddComponent<CountingSpawner>();
   deep.prefab = &coin.Transform();  // the outer one has no template, so it keeps its children
-  CountingSpawner& side =
-      game.CreateGameObject("Side", &root.Transform()).AddComponent<CountingSpawner>();
+  CountingSpawner& side = game.CreateGameObject("Side", &root.Transform()).AddComponent<CountingSpawner>();
   side.prefab = &coin.Transform();
 
   PrefabSpawner::RecursiveSpawn(&root);
@@ -700,8 +688,7 @@ struct ClockCase {
   int frames;  // at time scale 0.5, 0.1 s frames, 0.93 s delay
 };
 
-class DelayedDestroyClockTest : public DelayedDestroyTest,
-                                public ::testing::WithParamInterface<ClockCase> {};
+class DelayedDestroyClockTest : public DelayedDestroyTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(DelayedDestroyClockTest, ReleasesOnceItsDelayHasPassed) {
   AddManager();
@@ -711,8 +698,7 @@ TEST_P(DelayedDestroyClockTest, ReleasesOnceItsDelayHasPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, DelayedDestroyClockTest,
-                         ::testing::Values(ClockCase{"GameTime", false, 19},
-                                           ClockCase{"RealTime", true, 10}),
+                         ::testing::Values(ClockCase{"GameTime", false, 19}, ClockCase{"RealTime", true, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DelayedDestroyTest, ReusedInstanceStartsAFreshCountdown) {

@@ -67,8 +67,7 @@ TEST(SeededRandomDeterminism, NearbyAndSignedSeedsGiveUnrelatedStreams) {
 
 // The published SplitMix64 outputs for seed 1234567 become the state and the (odd) increment.
 TEST(SeededRandomDeterminism, SeedIsExpandedThroughSplitMix64) {
-  EXPECT_EQ(SeededRandom(1234567).SaveState(),
-            StateBytes(6457827717110365317ULL, 3203168211198807973ULL));
+  EXPECT_EQ(SeededRandom(1234567).SaveState(), StateBytes(6457827717110365317ULL, 3203168211198807973ULL));
 }
 
 // pcg32_srandom_r(42, 54) from the reference implementation, and its first six outputs.
@@ -124,13 +123,13 @@ TEST_P(SeededRandomRangeTest, StaysInsideHalfOpenRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, SeededRandomRangeTest,
-    testing::Values(RangeCase{"SingleValue", 4, 5}, RangeCase{"AroundZero", -3, 3},
-                    RangeCase{"Negative", -1000, -990}, RangeCase{"FullInt", kIntMin, kIntMax},
-                    RangeCase{"TopEnd", kIntMax - 3, kIntMax},
-                    RangeCase{"BottomEnd", kIntMin, kIntMin + 3}),
-    [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ranges, SeededRandomRangeTest,
+                         testing::Values(RangeCase{"SingleValue", 4, 5}, RangeCase{"AroundZero", -3, 3},
+                                         RangeCase{"Negative", -1000, -990},
+                                         RangeCase{"FullInt", kIntMin, kIntMax},
+                                         RangeCase{"TopEnd", kIntMax - 3, kIntMax},
+                                         RangeCase{"BottomEnd", kIntMin, kIntMin + 3}),
+                         [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 TEST(SeededRandomRanges, SmallRangeReachesEveryValue) {
   SeededRandom random(3);
@@ -152,9 +151,7 @@ TEST_P(SeededRandomEmptyRangeTest, ReturnsMinWithoutConsumingADraw) {
 INSTANTIATE_TEST_SUITE_P(Ranges, SeededRandomEmptyRangeTest,
                          testing::Values(RangeCase{"Equal", 5, 5}, RangeCase{"Reversed", 7, 3},
                                          RangeCase{"ReversedExtremes", kIntMax, kIntMin}),
-                         [](const testing::TestParamInfo<RangeCase>& info) {
-                           return info.param.name;
-                         });
+                         [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 // A span of 3 * 2^30 is where a plain modulo of 32 random bits hands the first third twice the
 // share of the others.
@@ -269,16 +266,12 @@ TEST_P(GlobalRandomFloatRangeTest, StaysInsideClosedRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, GlobalRandomFloatRangeTest,
-                         testing::Values(FloatRangeCase{"Unit", 0.0f, 1.0f},
-                                         FloatRangeCase{"Negative", -5.0f, -2.0f},
-                                         FloatRangeCase{"Reversed", 3.0f, -3.0f},
-                                         FloatRangeCase{"Degenerate", 2.5f, 2.5f},
-                                         FloatRangeCase{"Tiny", 1.0f, 1.0000001f},
-                                         FloatRangeCase{"Huge", -3e38f, 3e38f}),
-                         [](const testing::TestParamInfo<FloatRangeCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, GlobalRandomFloatRangeTest,
+    testing::Values(FloatRangeCase{"Unit", 0.0f, 1.0f}, FloatRangeCase{"Negative", -5.0f, -2.0f},
+                    FloatRangeCase{"Reversed", 3.0f, -3.0f}, FloatRangeCase{"Degenerate", 2.5f, 2.5f},
+                    FloatRangeCase{"Tiny", 1.0f, 1.0000001f}, FloatRangeCase{"Huge", -3e38f, 3e38f}),
+    [](const testing::TestParamInfo<FloatRangeCase>& info) { return info.param.name; });
 
 TEST_F(GlobalRandomTest, IntRangeExcludesMaxAndReturnsMinWhenEmpty) {
   std::set<int32_t> seen;
@@ -318,16 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
                       [](SeededRandom& r) { r.NextDouble(); }},
         DrawCountCase{"IntMinMax", [](SeededRandom& r) { RandomExtensions::MinMax(r, 3, 9); },
                       [](SeededRandom& r) { r.Next(); }},
-        DrawCountCase{"IntMinMaxEqualBounds",
-                      [](SeededRandom& r) { RandomExtensions::MinMax(r, 4, 4); },
+        DrawCountCase{"IntMinMaxEqualBounds", [](SeededRandom& r) { RandomExtensions::MinMax(r, 4, 4); },
                       [](SeededRandom&) {}},
-        DrawCountCase{"FloatMinMax",
-                      [](SeededRandom& r) { RandomExtensions::MinMax(r, 1.0f, 2.0f); },
+        DrawCountCase{"FloatMinMax", [](SeededRandom& r) { RandomExtensions::MinMax(r, 1.0f, 2.0f); },
                       [](SeededRandom& r) { r.NextDouble(); }},
         DrawCountCase{"ListIndexOfOne", [](SeededRandom& r) { RandomExtensions::ListIndex(r, 1); },
                       [](SeededRandom&) {}},
-        DrawCountCase{"ListElemOfOne",
-                      [](SeededRandom& r) { RandomExtensions::ListElem(r, kOneElement); },
+        DrawCountCase{"ListElemOfOne", [](SeededRandom& r) { RandomExtensions::ListElem(r, kOneElement); },
                       [](SeededRandom&) {}},
         DrawCountCase{"ListElemOfThree",
                       [](SeededRandom& r) { RandomExtensions::ListElem(r, kThreeElements); },
@@ -371,10 +361,8 @@ TEST_P(RandomExtensionsIntMinMaxTest, IncludesBothBoundsInEitherOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, RandomExtensionsIntMinMaxTest,
-    testing::Values(IntMinMaxCase{"Ordered", 1, 3, {1, 2, 3}},
-                    IntMinMaxCase{"Reversed", 3, 1, {1, 2, 3}},
-                    IntMinMaxCase{"Negative", -2, -4, {-4, -3, -2}},
-                    IntMinMaxCase{"Equal", 6, 6, {6}},
+    testing::Values(IntMinMaxCase{"Ordered", 1, 3, {1, 2, 3}}, IntMinMaxCase{"Reversed", 3, 1, {1, 2, 3}},
+                    IntMinMaxCase{"Negative", -2, -4, {-4, -3, -2}}, IntMinMaxCase{"Equal", 6, 6, {6}},
                     IntMinMaxCase{"TopOfInt", kIntMax, kIntMax - 1, {kIntMax - 1, kIntMax}},
                     IntMinMaxCase{"BottomOfInt", kIntMin + 1, kIntMin, {kIntMin, kIntMin + 1}}),
     [](const testing::TestParamInfo<IntMinMaxCase>& info) { return info.param.name; });
@@ -383,8 +371,7 @@ TEST(RandomExtensionsValues, IntMinMaxArgumentOrderDoesNotChangeTheDraw) {
   SeededRandom forward(12);
   SeededRandom backward(12);
   for (int i = 0; i < 500; ++i) {
-    ASSERT_EQ(RandomExtensions::MinMax(forward, -7, 20),
-              RandomExtensions::MinMax(backward, 20, -7));
+    ASSERT_EQ(RandomExtensions::MinMax(forward, -7, 20), RandomExtensions::MinMax(backward, 20, -7));
   }
 }
 
@@ -483,8 +470,8 @@ TEST_P(RandomExtensionsBadStateTest, RestoreRejectsAWrongSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RandomExtensionsBadStateTest,
-                         testing::Values(0u, SeededRandom::kStateSize - 1,
-                                         SeededRandom::kStateSize + 1, 64u));
+                         testing::Values(0u, SeededRandom::kStateSize - 1, SeededRandom::kStateSize + 1,
+                                         64u));
 
 // --- RandomPoolUtils ---------------------------------------------------------------------------
 
@@ -510,14 +497,11 @@ TEST_P(RandomPoolMaxValueTest, SumsEveryWeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pools, RandomPoolMaxValueTest,
-                         testing::Values(PoolSumCase{"Empty", {}, 0},
-                                         PoolSumCase{"Ones", {1, 1}, 2},
+                         testing::Values(PoolSumCase{"Empty", {}, 0}, PoolSumCase{"Ones", {1, 1}, 2},
                                          PoolSumCase{"ZeroIncluded", {0, 3}, 3},
                                          PoolSumCase{"NegativeIncluded", {5, -2, 1}, 4},
                                          PoolSumCase{"WrapsOnOverflow", {kIntMax, 1}, kIntMin}),
-                         [](const testing::TestParamInfo<PoolSumCase>& info) {
-                           return info.param.name;
-                         });
+                         [](const testing::TestParamInfo<PoolSumCase>& info) { return info.param.name; });
 
 struct PoolShareCase {
   const char* name;
@@ -573,14 +557,11 @@ TEST_P(RandomPoolDefaultTest, UndrawablePoolYieldsTheDefaultElement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pools, RandomPoolDefaultTest,
-                         testing::Values(PoolDefaultCase{"Empty", {}},
-                                         PoolDefaultCase{"AllZero", {0, 0}},
+                         testing::Values(PoolDefaultCase{"Empty", {}}, PoolDefaultCase{"AllZero", {0, 0}},
                                          PoolDefaultCase{"AllBelowOne", {0, -3}},
                                          PoolDefaultCase{"NegativeTotal", {-5, 3}},
                                          PoolDefaultCase{"OverflowedTotal", {kIntMax, kIntMax}}),
-                         [](const testing::TestParamInfo<PoolDefaultCase>& info) {
-                           return info.param.name;
-                         });
+                         [](const testing::TestParamInfo<PoolDefaultCase>& info) { return info.param.name; });
 
 TEST(RandomPoolDraw, LargestTotalStillDrawsWithoutOverflow) {
   const std::vector<RandomPoolElement<int>> pool = PoolOfWeights({kIntMax - 1, 1});
@@ -598,12 +579,9 @@ TEST(RandomPoolDraw, WorksForNonIntegralElementsWithDefaultWeights) {
   SeededRandom random(34);
   int easy = 0;
   const int draws = 30000;
-  for (int i = 0; i < draws; ++i)
-    easy += RandomPoolUtils::DrawElementFromPool(random, pool) == "easy";
+  for (int i = 0; i < draws; ++i) easy += RandomPoolUtils::DrawElementFromPool(random, pool) == "easy";
   EXPECT_NEAR(easy / double(draws), 2.0 / 3, 0.02);
-  EXPECT_EQ(
-      RandomPoolUtils::DrawElementFromPool(random, std::vector<RandomPoolElement<std::string>>{}),
-      "");
+  EXPECT_EQ(RandomPoolUtils::DrawElementFromPool(random, std::vector<RandomPoolElement<std::string>>{}), "");
 }
 
 TEST(RandomPoolDraw, SameSeedDrawsTheSameSequence) {

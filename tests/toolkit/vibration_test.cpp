@@ -41,8 +41,7 @@ const Lines kReadSdk = {
     "DeleteClassRef android.os.Build$VERSION",
 };
 const std::string kOpenEffectClass = "OpenClass android.os.VibrationEffect";
-const std::string kSmallOneShot =
-    "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(25L, 64)";
+const std::string kSmallOneShot = "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(25L, 64)";
 
 Lines Concat(std::initializer_list<Lines> parts) {
   Lines out;
@@ -115,8 +114,7 @@ TEST_P(VibrationThrottleTest, SecondRequestFollowsStrengthAndDelay) {
               c.first == c.second ? 2 : 1);
   } else {
     EXPECT_EQ(OneShots(), 1);
-    EXPECT_EQ(capture.Texts(LogLevel::Info),
-              (Lines{"Vibrate " + VibrationTypeName(c.first), c.ignoredLine}));
+    EXPECT_EQ(capture.Texts(LogLevel::Info), (Lines{"Vibrate " + VibrationTypeName(c.first), c.ignoredLine}));
     EXPECT_EQ(VibrationManager::lastVibrationType(), c.first);
     EXPECT_EQ(VibrationManager::lastVibrationFrameTime(), 0.0f);
   }
@@ -161,9 +159,8 @@ TEST_F(HapticsTest, DroppedWeakerRequestKeepsTheStrongerType) {
   VibrateAt(0.05, VibrationType::SMALL);   // dropped; BIG is still the one to beat
   VibrateAt(0.06, VibrationType::MEDIUM);  // so this is dropped too
   EXPECT_EQ(OneShots(), 1);
-  EXPECT_TRUE(
-      capture.Has(LogLevel::Info,
-                  "Vibration ignored (lower or equal type MEDIUM / BIG and delay not done 0.06) "));
+  EXPECT_TRUE(capture.Has(LogLevel::Info,
+                          "Vibration ignored (lower or equal type MEDIUM / BIG and delay not done 0.06) "));
 }
 
 TEST_F(HapticsTest, TwentyCrushesInOneFrameMakeOnePulse) {
@@ -207,18 +204,17 @@ TEST_P(VibrationPulseTest, EachTypeHasItsLengthAndAmplitude) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, VibrationPulseTest,
-    testing::Values(
-        PulseCase{VibrationType::SMALL, kSmallOneShot, "Vibrate SMALL"},
-        PulseCase{VibrationType::MEDIUM,
-                  "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(100L, 128)",
-                  "Vibrate MEDIUM"},
-        // -1 goes through as is: it is Android's DEFAULT_AMPLITUDE, no field read needed.
-        PulseCase{VibrationType::BIG,
-                  "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(300L, -1)",
-                  "Vibrate BIG"},
-        PulseCase{static_cast<VibrationType>(7),
-                  "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(0L, -1)",
-                  "Vibrate 7"}));
+    testing::Values(PulseCase{VibrationType::SMALL, kSmallOneShot, "Vibrate SMALL"},
+                    PulseCase{VibrationType::MEDIUM,
+                              "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(100L, 128)",
+                              "Vibrate MEDIUM"},
+                    // -1 goes through as is: it is Android's DEFAULT_AMPLITUDE, no field read needed.
+                    PulseCase{VibrationType::BIG,
+                              "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(300L, -1)",
+                              "Vibrate BIG"},
+                    PulseCase{static_cast<VibrationType>(7),
+                              "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(0L, -1)",
+                              "Vibrate 7"}));
 
 TEST_F(HapticsTest, TunedLengthAndAmplitudeAreUsed) {
   VibrationManager::SetAndroidMediumLen(70);
@@ -287,41 +283,37 @@ INSTANTIATE_TEST_SUITE_P(
                 Concat({kReadSdk, {"CallVoidMethod vibrator.vibrate(25L)"}})},
         ApiCase{"SmallOn26", 26, [] { VibrationManager::Vibrate(VibrationType::SMALL); },
                 Concat({kReadSdk,
-                        {kOpenEffectClass, kSmallOneShot,
-                         "CallVoidMethod vibrator.vibrate(createOneShot)",
+                        {kOpenEffectClass, kSmallOneShot, "CallVoidMethod vibrator.vibrate(createOneShot)",
                          "DeleteObjectRef createOneShot"}})},
-        ApiCase{"DefaultAmplitudeOneShotOn25", 25,
-                [] { AndroidVibrationManager::CreateOneShot(40); },
+        ApiCase{"DefaultAmplitudeOneShotOn25", 25, [] { AndroidVibrationManager::CreateOneShot(40); },
                 Concat({kReadSdk, {"CallVoidMethod vibrator.vibrate(40L)"}})},
-        ApiCase{"DefaultAmplitudeOneShotOn26", 26,
-                [] { AndroidVibrationManager::CreateOneShot(40); },
-                Concat({kReadSdk,
-                        {kOpenEffectClass,
-                         "GetStaticIntField android.os.VibrationEffect.DEFAULT_AMPLITUDE",
-                         "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(40L, "
-                         "255)",
-                         "CallVoidMethod vibrator.vibrate(createOneShot)",
-                         "DeleteObjectRef createOneShot"}})},
+        ApiCase{
+            "DefaultAmplitudeOneShotOn26", 26, [] { AndroidVibrationManager::CreateOneShot(40); },
+            Concat({kReadSdk,
+                    {kOpenEffectClass, "GetStaticIntField android.os.VibrationEffect.DEFAULT_AMPLITUDE",
+                     "CallStaticObjectMethod android.os.VibrationEffect.createOneShot(40L, "
+                     "255)",
+                     "CallVoidMethod vibrator.vibrate(createOneShot)", "DeleteObjectRef createOneShot"}})},
         ApiCase{"WaveformOn25", 25, [] { AndroidVibrationManager::CreateWaveform(kTimings, -1); },
                 Concat({kReadSdk, {"CallVoidMethod vibrator.vibrate(long[]{0, 25, 50}, -1)"}})},
-        ApiCase{"WaveformOn26", 26, [] { AndroidVibrationManager::CreateWaveform(kTimings, -1); },
-                Concat({kReadSdk,
-                        {kOpenEffectClass,
-                         "CallStaticObjectMethod android.os.VibrationEffect.createWaveform("
-                         "long[]{0, 25, 50}, -1)",
-                         "CallVoidMethod vibrator.vibrate(createWaveform)",
-                         "DeleteObjectRef createWaveform"}})},
+        ApiCase{
+            "WaveformOn26", 26, [] { AndroidVibrationManager::CreateWaveform(kTimings, -1); },
+            Concat({kReadSdk,
+                    {kOpenEffectClass,
+                     "CallStaticObjectMethod android.os.VibrationEffect.createWaveform("
+                     "long[]{0, 25, 50}, -1)",
+                     "CallVoidMethod vibrator.vibrate(createWaveform)", "DeleteObjectRef createWaveform"}})},
         ApiCase{"WaveformWithAmplitudesOn25", 25,
                 [] { AndroidVibrationManager::CreateWaveform(kTimings, kAmplitudes, 0); },
                 Concat({kReadSdk, {"CallVoidMethod vibrator.vibrate(long[]{0, 25, 50}, 0)"}})},
-        ApiCase{"WaveformWithAmplitudesOn26", 26,
-                [] { AndroidVibrationManager::CreateWaveform(kTimings, kAmplitudes, 0); },
-                Concat({kReadSdk,
-                        {kOpenEffectClass,
-                         "CallStaticObjectMethod android.os.VibrationEffect.createWaveform("
-                         "long[]{0, 25, 50}, int[]{0, 255, 0}, 0)",
-                         "CallVoidMethod vibrator.vibrate(createWaveform)",
-                         "DeleteObjectRef createWaveform"}})},
+        ApiCase{
+            "WaveformWithAmplitudesOn26", 26,
+            [] { AndroidVibrationManager::CreateWaveform(kTimings, kAmplitudes, 0); },
+            Concat({kReadSdk,
+                    {kOpenEffectClass,
+                     "CallStaticObjectMethod android.os.VibrationEffect.createWaveform("
+                     "long[]{0, 25, 50}, int[]{0, 255, 0}, 0)",
+                     "CallVoidMethod vibrator.vibrate(createWaveform)", "DeleteObjectRef createWaveform"}})},
         ApiCase{"AmplitudeControlOn25", 25, [] { AndroidVibrationManager::HasAmplituideControl(); },
                 kReadSdk},
         ApiCase{"AmplitudeControlOn26", 26, [] { AndroidVibrationManager::HasAmplituideControl(); },
@@ -330,10 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                 25,
                 [] { AndroidVibrationManager::HasVibrator(); },
                 {"CallBooleanMethod vibrator.hasVibrator()"}},
-        ApiCase{"Cancel",
-                26,
-                [] { AndroidVibrationManager::Cancel(); },
-                {"CallVoidMethod vibrator.cancel()"}}),
+        ApiCase{
+            "Cancel", 26, [] { AndroidVibrationManager::Cancel(); }, {"CallVoidMethod vibrator.cancel()"}}),
     [](const testing::TestParamInfo<ApiCase>& info) { return std::string(info.param.name); });
 
 struct AmplitudeControlCase {
@@ -467,8 +457,7 @@ TEST(HapticsSceneStateTest, NewBridgeMeetsTheDeviceAgain) {
   EXPECT_EQ(legacy.Count("CallVoidMethod vibrator.vibrate(10L)"), 1);
   EXPECT_EQ(modern.Count(kStartUp[0]), 1);
   EXPECT_EQ(modern.Count(kReadSdk[1]), 1);
-  EXPECT_EQ(
-      modern.Count("CallStaticObjectMethod android.os.VibrationEffect.createOneShot(10L, 20)"), 1);
+  EXPECT_EQ(modern.Count("CallStaticObjectMethod android.os.VibrationEffect.createOneShot(10L, 20)"), 1);
 }
 
 TEST(HapticsSceneStateTest, OutsideAnySceneOneSharedStateIsUsed) {
@@ -494,8 +483,7 @@ TEST(DesktopHapticsTest, EachVibrationIsOneLogLine) {
   VibrationManager::Vibrate(VibrationType::BIG);
   EXPECT_EQ(capture.Texts(LogLevel::Info),
             (Lines{"Haptics (desktop): one-shot 25 ms at amplitude 64", "Vibrate SMALL",
-                   "Haptics (desktop): one-shot 300 ms at the device's default amplitude",
-                   "Vibrate BIG"}));
+                   "Haptics (desktop): one-shot 300 ms at the device's default amplitude", "Vibrate BIG"}));
 }
 
 struct DesktopCase {
@@ -519,23 +507,22 @@ TEST_P(DesktopHapticsLineTest, SaysWhatAPhoneWouldDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, DesktopHapticsLineTest,
-    testing::Values(
-        DesktopCase{"Waveform", [] { AndroidVibrationManager::CreateWaveform(kTimings, 2); },
-                    "Haptics (desktop): waveform [0, 25, 50] ms, repeat 2"},
-        DesktopCase{"WaveformWithAmplitudes",
-                    [] { AndroidVibrationManager::CreateWaveform(kTimings, kAmplitudes, -1); },
-                    "Haptics (desktop): waveform [0, 25, 50] ms at amplitudes [0, 255, 0], "
-                    "repeat -1"},
-        DesktopCase{"LegacyOneShot", [] { AndroidVibrationManager::OldVibrate(30); },
-                    "Haptics (desktop): legacy vibrate 30 ms"},
-        DesktopCase{"LegacyPattern", [] { AndroidVibrationManager::OldVibrate(kTimings, -1); },
-                    "Haptics (desktop): legacy pattern [0, 25, 50] ms, repeat -1"},
-        DesktopCase{"Cancel", [] { AndroidVibrationManager::Cancel(); },
-                    "Haptics (desktop): cancel"},
-        DesktopCase{"TapticImpact", [] { IosTapticManager::Impact(ImpactFeedback::Heavy); },
-                    "Haptics (desktop): taptic impact 2"},
-        DesktopCase{"TapticSelection", [] { IosTapticManager::Selection(); },
-                    "Haptics (desktop): taptic selection"}),
+    testing::Values(DesktopCase{"Waveform", [] { AndroidVibrationManager::CreateWaveform(kTimings, 2); },
+                                "Haptics (desktop): waveform [0, 25, 50] ms, repeat 2"},
+                    DesktopCase{"WaveformWithAmplitudes",
+                                [] { AndroidVibrationManager::CreateWaveform(kTimings, kAmplitudes, -1); },
+                                "Haptics (desktop): waveform [0, 25, 50] ms at amplitudes [0, 255, 0], "
+                                "repeat -1"},
+                    DesktopCase{"LegacyOneShot", [] { AndroidVibrationManager::OldVibrate(30); },
+                                "Haptics (desktop): legacy vibrate 30 ms"},
+                    DesktopCase{"LegacyPattern", [] { AndroidVibrationManager::OldVibrate(kTimings, -1); },
+                                "Haptics (desktop): legacy pattern [0, 25, 50] ms, repeat -1"},
+                    DesktopCase{"Cancel", [] { AndroidVibrationManager::Cancel(); },
+                                "Haptics (desktop): cancel"},
+                    DesktopCase{"TapticImpact", [] { IosTapticManager::Impact(ImpactFeedback::Heavy); },
+                                "Haptics (desktop): taptic impact 2"},
+                    DesktopCase{"TapticSelection", [] { IosTapticManager::Selection(); },
+                                "Haptics (desktop): taptic selection"}),
     [](const testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
 
 // --- iOS façade ----------------------------------------------------------------------------
@@ -553,10 +540,9 @@ TEST(IosTapticManagerTest, PassesTheFeedbackValuesToThePlugin) {
   IosTapticManager::Impact(ImpactFeedback::Heavy);
   IosTapticManager::Selection();
   EXPECT_TRUE(IosTapticManager::IsSupport());
-  EXPECT_EQ(plugin.Calls(),
-            (Lines{"_tapticNotification(0)", "_tapticNotification(1)", "_tapticNotification(2)",
-                   "_tapticImpact(0)", "_tapticImpact(1)", "_tapticImpact(2)", "_tapticSelection()",
-                   "_tapticIsSupport()"}));
+  EXPECT_EQ(plugin.Calls(), (Lines{"_tapticNotification(0)", "_tapticNotification(1)",
+                                   "_tapticNotification(2)", "_tapticImpact(0)", "_tapticImpact(1)",
+                                   "_tapticImpact(2)", "_tapticSelection()", "_tapticIsSupport()"}));
 }
 
 TEST(IosTapticManagerTest, AndroidFacadeAlwaysClaimsSupportWithoutAsking) {

@@ -12,8 +12,8 @@ void FX::TryPlayInstance(FX* fxTemplate, Engine::Transform* spawnerObj, Engine::
 FX* FX::PlayInstance(Engine::Transform* spawnerObj, Engine::Transform* otherParent) {
   if (!spawnerObj) spawnerObj = defaultSpawningCont.Get();
   if (!otherParent) otherParent = spawnerObj;
-  FX* instance = PoolsManager::InstantiatePrefab(this, otherParent, Engine::Vector3(0), Engine::Quaternion(0, 0, 0, 0),
-                                                 false);
+  FX* instance = PoolsManager::InstantiatePrefab(this, otherParent, Engine::Vector3(0),
+                                                 Engine::Quaternion(0, 0, 0, 0), false);
   if (!instance) return nullptr;
   instance->GameObject().SetActive(true);
   instance->Play();
@@ -22,6 +22,8 @@ FX* FX::PlayInstance(Engine::Transform* spawnerObj, Engine::Transform* otherPare
   return instance;
 }
 
-void FX::Play() { ++playCount_; }
+void FX::Play() {
+  ++playCount_;
+}
 
 }  // namespace Vorn::Toolkit

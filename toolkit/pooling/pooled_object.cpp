@@ -18,8 +18,7 @@ struct ListenerEntry {
 void CollectListeners(const Engine::GameObject& go, bool isRoot, ScratchFrame<ListenerEntry>& out) {
   if (!isRoot && !go.ActiveSelf()) return;
   for (const auto& c : go.Components())
-    if (auto* listener = dynamic_cast<PooledObjectListener*>(c.get()))
-      out.Push({c.get(), listener});
+    if (auto* listener = dynamic_cast<PooledObjectListener*>(c.get())) out.Push({c.get(), listener});
   for (const Engine::Transform* child : go.Transform().Children())
     CollectListeners(child->GameObject(), false, out);
 }

@@ -29,8 +29,7 @@ void DestroyObject(Engine::GameObject& go) {
 void CollectPooledObjects(Engine::GameObject& go, ScratchFrame<Engine::Ref<PooledObject>>& out) {
   for (const auto& c : go.Components())
     if (auto* pooled = dynamic_cast<PooledObject*>(c.get())) out.Push(pooled);
-  for (Engine::Transform* child : go.Transform().Children())
-    CollectPooledObjects(child->GameObject(), out);
+  for (Engine::Transform* child : go.Transform().Children()) CollectPooledObjects(child->GameObject(), out);
 }
 
 }  // namespace
@@ -45,13 +44,11 @@ Engine::GameObject* PoolsManager::InstantiatePrefabObject(Engine::GameObject& pr
   if (IsGameRunning()) {
     if (PooledObject* marker = prefab.GetComponent<PooledObject>()) {
       if (PoolsManager* manager = Instance()) {
-        PooledObject* item =
-            manager->GetObjectFromPrefab(marker, parent, position, rotation, startActive);
+        PooledObject* item = manager->GetObjectFromPrefab(marker, parent, position, rotation, startActive);
         return item ? &item->GameObject() : nullptr;
       }
       Engine::Log::Warning(
-          "Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene",
-          &prefab);
+          "Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene", &prefab);
     }
   }
   Engine::Scene* scene = SceneFor(parent);
@@ -89,8 +86,7 @@ void PoolsManager::ReleaseAllPooledChildren(Engine::Transform* parent) {
   }
 }
 
-Engine::Coroutine PoolsManager::DelayReleaseObject(Engine::Ref<Engine::GameObject> go,
-                                                   float delay) {
+Engine::Coroutine PoolsManager::DelayReleaseObject(Engine::Ref<Engine::GameObject> go, float delay) {
   co_await Engine::WaitForSeconds{delay};
   if (go) ReleaseObject(go.Get());
 }
@@ -121,8 +117,7 @@ PoolsManager::Pool* PoolsManager::GetPoolId(int32_t poolId) {
 
 PooledObject* PoolsManager::GetObjectFromPrefab(PooledObject* prefab, Engine::Transform* parent,
                                                 const Engine::Vector3& position,
-                                                const Engine::Quaternion& rotation,
-                                                bool startActive) {
+                                                const Engine::Quaternion& rotation, bool startActive) {
   Pool* pool = GetPoolFromPrefab(prefab);
   if (!pool) return nullptr;
   PooledObject* item = nullptr;

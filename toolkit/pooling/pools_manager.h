@@ -96,11 +96,11 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   Pool* GetPoolFromPrefab(PooledObject* prefab);
   Pool* GetPoolId(int32_t poolId);
   PooledObject* GetObjectFromPrefab(PooledObject* prefab, Engine::Transform* parent,
-                                    const Engine::Vector3& position,
-                                    const Engine::Quaternion& rotation, bool startActive);
+                                    const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                                    bool startActive);
   // A new instance, counted as in use; its listeners are not told (GetObjectFromPrefab does).
-  PooledObject* InstantiateObjectForPool(Pool* pool, PooledObject* prefab,
-                                         Engine::Transform* parent, bool startActive);
+  PooledObject* InstantiateObjectForPool(Pool* pool, PooledObject* prefab, Engine::Transform* parent,
+                                         bool startActive);
   void GrowPool(Pool* pool, PooledObject* prefab, int32_t num);
   void ReleaseObject(PooledObject* pooledObject);
   // Destroys every instance of every pool; the pools themselves stay.
@@ -117,11 +117,9 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
  private:
   friend class PooledObject;
 
-  static Engine::GameObject* InstantiatePrefabObject(Engine::GameObject& prefab,
-                                                     Engine::Transform* parent,
+  static Engine::GameObject* InstantiatePrefabObject(Engine::GameObject& prefab, Engine::Transform* parent,
                                                      const Engine::Vector3& position,
-                                                     const Engine::Quaternion& rotation,
-                                                     bool startActive);
+                                                     const Engine::Quaternion& rotation, bool startActive);
   Engine::Transform& Container();
   static void AddUsed(Pool& pool, PooledObject& item);
   static void RemoveUsed(Pool& pool, PooledObject& item);
@@ -133,8 +131,7 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
 };
 
 template <class T>
-T* PoolsManager::InstantiatePrefab(T* prefab, Engine::Transform* parent,
-                                   const Engine::Vector3& position,
+T* PoolsManager::InstantiatePrefab(T* prefab, Engine::Transform* parent, const Engine::Vector3& position,
                                    const Engine::Quaternion& rotation, bool startActive) {
   if (!prefab) {
     Engine::Log::Warning("Trying to instantiate an empty prefab");

@@ -79,8 +79,7 @@ void GenericPrefabSpawner<T>::Spawn() {
 
 template <class T>
 void GenericPrefabSpawner<T>::Clean() {
-  if (Engine::Component* current = instance.Get();
-      current && current->Transform().Parent() == &Transform()) {
+  if (Engine::Component* current = instance.Get(); current && current->Transform().Parent() == &Transform()) {
     PoolsManager::ReleaseObject(&current->GameObject());
     instance = nullptr;
   }

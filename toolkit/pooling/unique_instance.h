@@ -39,8 +39,7 @@ class UniqueInstance : public Engine::Component {
   void Awake() final {
     Engine::Ref<T>& slot = Scene().Statics<Slot>().instance;
     if (slot) {
-      Engine::Log::Warning("There is more than one instance of type " + DottedClassName(typeid(T)),
-                           this);
+      Engine::Log::Warning("There is more than one instance of type " + DottedClassName(typeid(T)), this);
     } else {
       slot = static_cast<T*>(this);
     }

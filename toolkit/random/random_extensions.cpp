@@ -5,7 +5,9 @@
 
 namespace Vorn::Toolkit {
 
-bool RandomExtensions::Bool(Engine::SeededRandom& random) { return random.NextDouble() >= 0.5; }
+bool RandomExtensions::Bool(Engine::SeededRandom& random) {
+  return random.NextDouble() >= 0.5;
+}
 
 int32_t RandomExtensions::MinMax(Engine::SeededRandom& random, int32_t a, int32_t b) {
   if (a == b) return a;

@@ -53,8 +53,7 @@ class RandomExtensions {
   static const T& ListElem(Engine::SeededRandom& random, const std::vector<T>& list) {
     static_assert(!std::is_same_v<T, bool>, "std::vector<bool> cannot hand out references");
     if (list.empty()) {
-      throw std::out_of_range(
-          "RandomExtensions::ListElem: cannot pick an element of an empty list");
+      throw std::out_of_range("RandomExtensions::ListElem: cannot pick an element of an empty list");
     }
     return list[static_cast<std::size_t>(ListIndex(random, list))];
   }

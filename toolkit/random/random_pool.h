@@ -42,8 +42,7 @@ class RandomPoolUtils {
   // Returns T{} when nothing can be drawn: an empty pool, no weight of 1 or more, or a total
   // below 0. Makes exactly one draw unless the total is below 0.
   template <class T>
-  static T DrawElementFromPool(Engine::SeededRandom& random,
-                               const std::vector<RandomPoolElement<T>>& pool) {
+  static T DrawElementFromPool(Engine::SeededRandom& random, const std::vector<RandomPoolElement<T>>& pool) {
     const std::optional<int32_t> ticket = DrawTicket(random, getPoolMaxValue(pool));
     if (!ticket) return T{};
     int64_t sum = 0;  // positive weights only; wide so a large pool cannot overflow it

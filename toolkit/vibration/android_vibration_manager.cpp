@@ -43,8 +43,7 @@ Device& StartedDevice() {
   d.started = true;
   AndroidJavaBridge& bridge = BridgeOf(state);
   d.playerClass = bridge.OpenClass(AndroidVibrationManager::kPlayerClass);
-  if (d.playerClass)
-    d.currentActivity = bridge.GetStaticObjectField(d.playerClass, "currentActivity");
+  if (d.playerClass) d.currentActivity = bridge.GetStaticObjectField(d.playerClass, "currentActivity");
   if (d.currentActivity) {
     const std::array<JavaValue, 1> service{std::string_view("vibrator")};
     d.vibrator = bridge.CallObjectMethod(d.currentActivity, "getSystemService", service);
@@ -160,8 +159,7 @@ bool AndroidVibrationManager::HasVibrator() {
 bool AndroidVibrationManager::HasAmplituideControl() {
   Device& d = StartedDevice();
   if (!d._hasAmplitudeControl) {
-    d._hasAmplitudeControl =
-        Modern() && Bridge().CallBooleanMethod(d.vibrator, "hasAmplitudeControl", {});
+    d._hasAmplitudeControl = Modern() && Bridge().CallBooleanMethod(d.vibrator, "hasAmplitudeControl", {});
   }
   return *d._hasAmplitudeControl;
 }

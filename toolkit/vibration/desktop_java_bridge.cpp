@@ -14,9 +14,8 @@ const T* Arg(std::span<const JavaValue> args, std::size_t i) {
 }
 
 std::string AmplitudeText(int32_t amplitude) {
-  return amplitude == DesktopJavaBridge::kDefaultAmplitude
-             ? std::string("the device's default amplitude")
-             : fmt::format("amplitude {}", amplitude);
+  return amplitude == DesktopJavaBridge::kDefaultAmplitude ? std::string("the device's default amplitude")
+                                                           : fmt::format("amplitude {}", amplitude);
 }
 
 void Say(std::string_view what) {
@@ -60,13 +59,11 @@ JavaObject DesktopJavaBridge::CallStaticObjectMethod(JavaClass javaClass, std::s
     if (!timings) return {};
     if (const auto* amplitudes = Arg<std::span<const int32_t>>(args, 1)) {
       const int32_t* repeat = Arg<int32_t>(args, 2);
-      feel =
-          fmt::format("waveform [{}] ms at amplitudes [{}], repeat {}", fmt::join(*timings, ", "),
-                      fmt::join(*amplitudes, ", "), repeat ? *repeat : -1);
+      feel = fmt::format("waveform [{}] ms at amplitudes [{}], repeat {}", fmt::join(*timings, ", "),
+                         fmt::join(*amplitudes, ", "), repeat ? *repeat : -1);
     } else {
       const int32_t* repeat = Arg<int32_t>(args, 1);
-      feel = fmt::format("waveform [{}] ms, repeat {}", fmt::join(*timings, ", "),
-                         repeat ? *repeat : -1);
+      feel = fmt::format("waveform [{}] ms, repeat {}", fmt::join(*timings, ", "), repeat ? *repeat : -1);
     }
   } else {
     return {};
@@ -81,8 +78,7 @@ JavaObject DesktopJavaBridge::CallObjectMethod(JavaObject target, std::string_vi
   return target ? JavaObject{NewHandle()} : JavaObject{};
 }
 
-bool DesktopJavaBridge::CallBooleanMethod(JavaObject, std::string_view,
-                                          std::span<const JavaValue>) {
+bool DesktopJavaBridge::CallBooleanMethod(JavaObject, std::string_view, std::span<const JavaValue>) {
   return false;
 }
 
@@ -98,8 +94,7 @@ void DesktopJavaBridge::CallVoidMethod(JavaObject target, std::string_view metho
     Say(fmt::format("legacy vibrate {} ms", *ms));
   } else if (const auto* pattern = Arg<std::span<const int64_t>>(args, 0)) {
     const int32_t* repeat = Arg<int32_t>(args, 1);
-    Say(fmt::format("legacy pattern [{}] ms, repeat {}", fmt::join(*pattern, ", "),
-                    repeat ? *repeat : -1));
+    Say(fmt::format("legacy pattern [{}] ms, repeat {}", fmt::join(*pattern, ", "), repeat ? *repeat : -1));
   } else if (const JavaObject* effect = Arg<JavaObject>(args, 0)) {
     const auto found = effects_.find(effect->id);
     if (found != effects_.end()) Say(found->second);

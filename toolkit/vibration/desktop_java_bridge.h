@@ -30,8 +30,7 @@ class DesktopJavaBridge final : public AndroidJavaBridge {
                               std::span<const JavaValue> args) override;
   bool CallBooleanMethod(JavaObject target, std::string_view method,
                          std::span<const JavaValue> args) override;
-  void CallVoidMethod(JavaObject target, std::string_view method,
-                      std::span<const JavaValue> args) override;
+  void CallVoidMethod(JavaObject target, std::string_view method, std::span<const JavaValue> args) override;
 
  private:
   int64_t NewHandle() { return ++lastHandle_; }

@@ -45,16 +45,15 @@ JavaObject RecordingJavaBridge::GetStaticObjectField(JavaClass javaClass, std::s
 
 JavaObject RecordingJavaBridge::CallStaticObjectMethod(JavaClass javaClass, std::string_view method,
                                                        std::span<const JavaValue> args) {
-  calls_.push_back(fmt::format("CallStaticObjectMethod {}.{}({})", ClassLabel(javaClass), method,
-                               ArgsText(args)));
+  calls_.push_back(
+      fmt::format("CallStaticObjectMethod {}.{}({})", ClassLabel(javaClass), method, ArgsText(args)));
   if (!liveClasses_.contains(javaClass.id)) return {};
   return NewObject(std::string(method));
 }
 
 JavaObject RecordingJavaBridge::CallObjectMethod(JavaObject target, std::string_view method,
                                                  std::span<const JavaValue> args) {
-  calls_.push_back(
-      fmt::format("CallObjectMethod {}.{}({})", ObjectLabel(target), method, ArgsText(args)));
+  calls_.push_back(fmt::format("CallObjectMethod {}.{}({})", ObjectLabel(target), method, ArgsText(args)));
   if (!liveObjects_.contains(target.id)) return {};
   const auto* name = args.size() == 1 ? std::get_if<std::string_view>(&args[0]) : nullptr;
   return NewObject(std::string(name ? *name : method));
@@ -62,8 +61,7 @@ JavaObject RecordingJavaBridge::CallObjectMethod(JavaObject target, std::string_
 
 bool RecordingJavaBridge::CallBooleanMethod(JavaObject target, std::string_view method,
                                             std::span<const JavaValue> args) {
-  calls_.push_back(
-      fmt::format("CallBooleanMethod {}.{}({})", ObjectLabel(target), method, ArgsText(args)));
+  calls_.push_back(fmt::format("CallBooleanMethod {}.{}({})", ObjectLabel(target), method, ArgsText(args)));
   if (!liveObjects_.contains(target.id)) return false;
   if (method == "hasVibrator") return answers.hasVibrator;
   if (method == "hasAmplitudeControl") return answers.hasAmplitudeControl;
@@ -72,8 +70,7 @@ bool RecordingJavaBridge::CallBooleanMethod(JavaObject target, std::string_view 
 
 void RecordingJavaBridge::CallVoidMethod(JavaObject target, std::string_view method,
                                          std::span<const JavaValue> args) {
-  calls_.push_back(
-      fmt::format("CallVoidMethod {}.{}({})", ObjectLabel(target), method, ArgsText(args)));
+  calls_.push_back(fmt::format("CallVoidMethod {}.{}({})", ObjectLabel(target), method, ArgsText(args)));
 }
 
 std::string RecordingJavaBridge::ClassLabel(JavaClass javaClass) const {

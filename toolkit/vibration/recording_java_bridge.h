@@ -51,8 +51,7 @@ class RecordingJavaBridge final : public AndroidJavaBridge {
                               std::span<const JavaValue> args) override;
   bool CallBooleanMethod(JavaObject target, std::string_view method,
                          std::span<const JavaValue> args) override;
-  void CallVoidMethod(JavaObject target, std::string_view method,
-                      std::span<const JavaValue> args) override;
+  void CallVoidMethod(JavaObject target, std::string_view method, std::span<const JavaValue> args) override;
 
  private:
   std::string ClassLabel(JavaClass javaClass) const;
