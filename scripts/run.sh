@@ -6,6 +6,6 @@ bash scripts/setup.sh
 bash scripts/build.sh dev
 if [ $# -eq 0 ]; then
   # No window yet: the headless runner plays the level chain with the autopilot.
-  set -- --headless --frames 600
+  set -- --headless --autoplay --levels 5
 fi
 exec build/dev/tiltcrush "$@"
