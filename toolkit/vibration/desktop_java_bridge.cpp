@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "engine/log.h"
+#include "toolkit/vibration/vibration_manager.h"
 
 namespace Vorn::Toolkit {
 namespace {
@@ -18,8 +19,12 @@ std::string AmplitudeText(int32_t amplitude) {
                                                            : fmt::format("amplitude {}", amplitude);
 }
 
+// The desktop stand-in only speaks; with the haptics log off it stays silent and allocates
+// nothing, which is what the benchmarks measure.
+bool Speaking() { return VibrationManager::LogEnabled(); }
+
 void Say(std::string_view what) {
-  Engine::Log::Info(fmt::format("Haptics (desktop): {}", what));
+  if (Speaking()) Engine::Log::Info(fmt::format("Haptics (desktop): {}", what));
 }
 
 }  // namespace
@@ -48,6 +53,7 @@ JavaObject DesktopJavaBridge::GetStaticObjectField(JavaClass javaClass, std::str
 JavaObject DesktopJavaBridge::CallStaticObjectMethod(JavaClass javaClass, std::string_view method,
                                                      std::span<const JavaValue> args) {
   if (!javaClass) return {};
+  if (!Speaking()) return JavaObject{NewHandle()};
   std::string feel;
   if (method == "createOneShot") {
     const int64_t* ms = Arg<int64_t>(args, 0);
