@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Engine::Files {
 namespace {
@@ -40,12 +38,24 @@ void SetWriteFaultForTests(WriteFault fault) {
 ReadStatus ReadAllText(const std::string& path, std::string& out) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return ec ? ReadStatus::Unreadable : ReadStatus::Missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadStatus::Unreadable;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return ReadStatus::Unreadable;
-  out = ss.str();
+  // Plain POSIX reads: a stream reads a directory, or a file whose disk fails half-way, as an
+  // empty or truncated text and says nothing, and callers would overwrite what they could not read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadStatus::Unreadable;
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return ReadStatus::Unreadable;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(text);
   return ReadStatus::Ok;
 }
 

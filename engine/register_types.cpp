@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/registry.h"
+#include "engine/text.h"
 
 namespace Engine {
 
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Component<MeshCollider>("MeshCollider");
   TypeRegistry::DataAsset<PhysicsSettings>("PhysicsSettings");
   TypeRegistry::Component<Animator>("Animator");
+  TypeRegistry::Component<Text>("Text");
 }
 
 }  // namespace Engine

@@ -117,8 +117,8 @@ void Transform::SetEulerAngles(const Vector3& d) {
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   if (!parent_) return SetLocalPositionAndRotation(p, q);
-  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p),
-                              Mirrored(glm::inverse(parent_->Rotation()) * q, Signs(parent_->LossyScale())));
+  const Quaternion local = Mirrored(glm::inverse(parent_->Rotation()) * q, Signs(parent_->LossyScale()));
+  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), local);
 }
 
 Vector3 Transform::LossyScale() const {

@@ -19,3 +19,19 @@ void Section::Setup(const CoreDef* /*def*/) {
   GameObject().GetComponentsInChildren(aiSpawners, false);
   if (groundSpawner) groundSpawner->Setup();
 }
+
+namespace {
+struct TestHandler {
+  std::function<void(Section&)> handler;
+};
+}  // namespace
+
+void Section::SetTestHandler(Engine::Scene& scene, std::function<void(Section&)> handler) {
+  scene.Statics<TestHandler>().handler = std::move(handler);
+}
+
+void Section::TestSection(Section& b) {
+  Engine::Scene* scene = Engine::Scene::Current();
+  if (!scene) return;
+  if (auto& h = scene->Statics<TestHandler>().handler) h(b);
+}

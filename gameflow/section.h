@@ -8,10 +8,12 @@
 // character spawners among the section's active objects, and measures the ground grid.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/reflect.h"
+#include "engine/scene.h"
 #include "engine/transform.h"
 
 class AISpawner;
@@ -31,6 +33,12 @@ class Section : public Engine::Component {
   std::vector<AISpawner*> aiSpawners;      // found by Setup, depth-first
 
   void Setup(const CoreDef* def);
+  // A debugging command: plays this section alone in the next game, at once.
+  void Test() { TestSection(*this); }
+  // Does nothing in a scene without an application to restart the game.
+  static void TestSection(Section& b);
+  // The application layer answers TestSection; it installs its handler per scene.
+  static void SetTestHandler(Engine::Scene& scene, std::function<void(Section&)> handler);
 
   static void Reflect(Engine::Fields<Section>& f);
 };

@@ -1,12 +1,42 @@
 #include "launcher/asset_check.h"
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/platform.h"
 
 namespace Launcher {
 
+namespace {
+// Templates that save (the application shell) must not touch the player's own data.
+class ScratchDataFolder {
+ public:
+  ScratchDataFolder() : previous_(Engine::Platform::PersistentDataPath()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tiltcrush-check-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) {
+      path_ = pattern;
+      Engine::Platform::SetPersistentDataPath(path_);
+    }
+  }
+  ~ScratchDataFolder() {
+    if (path_.empty()) return;
+    Engine::Platform::SetPersistentDataPath(previous_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDataFolder(const ScratchDataFolder&) = delete;
+  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+ private:
+  std::string previous_;
+  std::string path_;
+};
+}  // namespace
+
 int CheckAssets(const std::string& folder, const HostBuilder& host, std::ostream& out) {
+  ScratchDataFolder scratch;
   Engine::AssetDatabase db;
   db.LoadFolder(folder);
   db.MakeCurrent();

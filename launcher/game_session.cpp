@@ -1,6 +1,7 @@
 #include "launcher/game_session.h"
 
 #include "actors/ai.h"
+#include "app/app_controller.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
@@ -31,6 +32,9 @@ GameSession::GameSession(Engine::AssetDatabase& db, Engine::TouchSource& source,
     return;
   }
   core_->SetRandomSeed(options.seed);
+  app_ = instance.GetComponentInChildren<AppController>();
+  // The first frame runs the creation of the scene: the application warms up the saved level.
+  loop_->Step();
 }
 
 GameSession::~GameSession() {
@@ -46,18 +50,31 @@ void GameSession::StartLevel(int64_t levelIdx) {
 }
 
 LevelOutcome GameSession::PlayLevel(int64_t levelIdx, float maxGameSeconds) {
+  return Play(levelIdx, maxGameSeconds, [this, levelIdx] { StartLevel(levelIdx); });
+}
+
+LevelOutcome GameSession::PlayNextLevel(float maxGameSeconds) {
+  if (!app_) return PlayLevel(core_ ? core_->CurrentLevelIdx() : 0, maxGameSeconds);
+  const int64_t level = app_->GetPlayerLevel();
+  return Play(level, maxGameSeconds, [this] {
+    app_->Quit();
+    app_->Go();
+  });
+}
+
+LevelOutcome GameSession::Play(int64_t levelIdx, float maxGameSeconds, const std::function<void()>& start) {
   LevelOutcome outcome;
   outcome.levelIdx = levelIdx;
   if (!core_) return outcome;
   bool ended = false;
   const Engine::ListenerId won = core_->onGameWon.Add([&] { ended = outcome.won = true; });
   const Engine::ListenerId lost = core_->onGameOver.Add([&] { ended = true; });
-  StartLevel(levelIdx);
-  const float start = Engine::Time::GameTime();
+  start();
+  const float startTime = Engine::Time::GameTime();
   outcome.crowd = core_->AiToKill();
-  while (!ended && Engine::Time::GameTime() - start < maxGameSeconds) loop_->Step();
+  while (!ended && Engine::Time::GameTime() - startTime < maxGameSeconds) loop_->Step();
   outcome.timedOut = !ended;
-  outcome.gameTime = Engine::Time::GameTime() - start;
+  outcome.gameTime = Engine::Time::GameTime() - startTime;
   outcome.crushed = core_->AiKilled();
   outcome.crowd = std::max(outcome.crowd, core_->AiToKill());
   core_->onGameWon.Remove(won);

@@ -4,6 +4,7 @@
 // demos, the benchmarks and the integration tests all play through it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/main_loop.h"
 #include "engine/scene.h"
 
+class AppController;
 class CoreController;
 
 namespace Launcher {
@@ -42,16 +44,25 @@ class GameSession {
   CoreController& Core() { return *core_; }
   Engine::MainLoop& Loop() { return *loop_; }
 
+  // The application shell of the scene, when it has one.
+  AppController* App() { return app_; }
+
   // Warms the level up and starts it at once, as a player pressing play would.
   void StartLevel(int64_t levelIdx);
   // Plays the level until it is won or lost, or until maxGameSeconds of game time have passed.
   LevelOutcome PlayLevel(int64_t levelIdx, float maxGameSeconds);
+  // Plays the player's next level the way the menus do: back to the menu (which warms up the
+  // saved level), then play. The application banks coins and levels as they come.
+  LevelOutcome PlayNextLevel(float maxGameSeconds);
   void Step() { loop_->Step(); }
 
  private:
   std::unique_ptr<Engine::Scene> scene_;
   std::unique_ptr<Engine::MainLoop> loop_;
+  LevelOutcome Play(int64_t levelIdx, float maxGameSeconds, const std::function<void()>& start);
+
   CoreController* core_ = nullptr;
+  AppController* app_ = nullptr;
 };
 
 }  // namespace Launcher

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/ai_spawner.h"
+#include "app/app_controller.h"
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
@@ -59,21 +60,24 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   Launcher::Autopilot pilot;
   Launcher::GameSession session(db, pilot, SessionFor(options));
   if (!session.Ready()) return 1;
-  int64_t level = options.startLevel;
   int wins = 0;
   for (int64_t i = 0; i < options.levels; ++i) {
-    const Launcher::LevelOutcome o = session.PlayLevel(level, 180.0f);
+    // Without --start-level the run goes on from the player's saved level, as the game would.
+    const Launcher::LevelOutcome o = options.startLevel > 0 && i == 0 ? session.PlayLevel(options.startLevel, 180.0f)
+                                                                      : session.PlayNextLevel(180.0f);
+    const int64_t level = o.levelIdx;
     const char* result = o.won ? "won" : o.timedOut ? "lost (out of time)" : "lost";
     std::printf("level %lld: %s in %.1f s of game time, %d of %d crushed\n",
                 static_cast<long long>(level + 1), result, static_cast<double>(o.gameTime), o.crushed,
                 o.crowd);
     std::fflush(stdout);
-    if (o.won) {
-      ++wins;
-      ++level;  // a loss replays the same level, as a player would
-    }
+    if (o.won) ++wins;  // a loss replays the same level, as a player would
   }
-  std::printf("autoplay: %d of %lld levels won\n", wins, static_cast<long long>(options.levels));
+  const AppController* app = session.App();
+  std::printf("autoplay: %d of %lld levels won; saved level %lld, %lld coins, best score %lld\n", wins,
+              static_cast<long long>(options.levels), app ? static_cast<long long>(session.App()->GetPlayerLevel() + 1) : 0LL,
+              app ? static_cast<long long>(session.App()->GetCurrencies()) : 0LL,
+              app ? static_cast<long long>(session.App()->GetBestScore()) : 0LL);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "actors/register_types.h"
 #include "ambiance/register_types.h"
+#include "app/register_types.h"
 #include "engine/register_types.h"
 #include "gameflow/register_types.h"
 #include "toolkit/register_types.h"
@@ -16,6 +17,7 @@ inline void RegisterAllTypes() {
   Ambiance::RegisterAmbianceTypes();
   RegisterGameflowTypes();
   RegisterActorsTypes();
+  RegisterAppTypes();
 }
 
 }  // namespace Launcher

@@ -1,6 +1,11 @@
 #include "toolkit/register_types.h"
 
 #include "engine/registry.h"
+#include "toolkit/localization/locale_def.h"
+#include "toolkit/localization/locales_list.h"
+#include "toolkit/localization/localization_manager.h"
+#include "toolkit/localization/localized_text.h"
+#include "toolkit/localization/text_wrapper.h"
 #include "toolkit/pooling/delayed_destroy.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"
@@ -13,6 +18,11 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<PoolsManager>("PoolsManager");
   Engine::TypeRegistry::Component<PrefabSpawner>("PrefabSpawner");
   Engine::TypeRegistry::Component<DelayedDestroy>("DelayedDestroy");
+  Engine::TypeRegistry::DataAsset<Localization::LocaleDef>("LocaleDef");
+  Engine::TypeRegistry::DataAsset<Localization::LocalesList>("LocalesList");
+  Engine::TypeRegistry::Component<Localization::LocalizationManager>("LocalizationManager");
+  Engine::TypeRegistry::Component<Localization::LocalizedText>("LocalizedText");
+  Engine::TypeRegistry::Component<UI::TextWrapper>("TextWrapper");
 }
 
 }  // namespace Vorn::Toolkit

@@ -7,7 +7,9 @@
 namespace Engine::PhysicsDetail {
 namespace {
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+  return std::isfinite(v);
+}
 
 glm::mat3 Orthonormal(const glm::mat3& r) {
   glm::mat3 o;
@@ -20,8 +22,8 @@ glm::mat3 Orthonormal(const glm::mat3& r) {
 }  // namespace
 
 bool Usable(const Vector3& v) {
-  return Finite(v.x) && Finite(v.y) && Finite(v.z) && std::fabs(v.x) <= kFarAway && std::fabs(v.y) <= kFarAway &&
-         std::fabs(v.z) <= kFarAway;
+  return Finite(v.x) && Finite(v.y) && Finite(v.z) && std::fabs(v.x) <= kFarAway &&
+         std::fabs(v.y) <= kFarAway && std::fabs(v.z) <= kFarAway;
 }
 
 bool Usable(const btTransform& t) {
@@ -93,7 +95,8 @@ void SetWorldPose(Transform& t, const btTransform& pose, const Vector3& scale) {
   const Matrix4 local = t.Parent() ? t.Parent()->WorldToLocalMatrix() * world : world;
   const Vector3& ls = t.LocalScale();
   if (ls.x == 0 || ls.y == 0 || ls.z == 0) return;
-  const glm::mat3 r = Orthonormal(glm::mat3(Vector3(local[0]) / ls.x, Vector3(local[1]) / ls.y, Vector3(local[2]) / ls.z));
+  const glm::mat3 r =
+      Orthonormal(glm::mat3(Vector3(local[0]) / ls.x, Vector3(local[1]) / ls.y, Vector3(local[2]) / ls.z));
   const Vector3 position(local[3]);
   if (!Usable(position)) return;
   t.SetLocalPositionAndRotation(position, glm::quat_cast(r));

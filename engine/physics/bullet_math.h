@@ -19,10 +19,18 @@ class Transform;
 
 namespace PhysicsDetail {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 ToGlm(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 ToGlm(const btVector3& v) {
+  return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion ToGlm(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 // Game code parks objects at -1.7e38 for a frame; such placements never reach Bullet.
 inline constexpr float kFarAway = 1e18f;

@@ -13,7 +13,9 @@ namespace Engine {
 using namespace PhysicsDetail;
 
 namespace {
-BodyRec* RecordOf(void* handle) { return static_cast<BodyRec*>(handle); }
+BodyRec* RecordOf(void* handle) {
+  return static_cast<BodyRec*>(handle);
+}
 btRigidBody* Simulated(void* handle) {
   BodyRec* rec = RecordOf(handle);
   return rec && rec->main && !rec->kinematic ? rec->main->object.get() : nullptr;
@@ -45,8 +47,12 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
   hasMoveRotation_ = true;
 }
 
-Vector3 Rigidbody::Position() const { return Transform().Position(); }
-Quaternion Rigidbody::Rotation() const { return Transform().Rotation(); }
+Vector3 Rigidbody::Position() const {
+  return Transform().Position();
+}
+Quaternion Rigidbody::Rotation() const {
+  return Transform().Rotation();
+}
 
 Vector3 Rigidbody::Velocity() const {
   if (const BodyRec* rec = RecordOf(handle_); rec && rec->kinematic) return rec->kinematicVelocity;
@@ -78,9 +84,13 @@ void Rigidbody::SetAngularVelocity(const Vector3& v) {
   }
 }
 
-void Rigidbody::AddForce(const Vector3& force) { force_ += force; }
+void Rigidbody::AddForce(const Vector3& force) {
+  force_ += force;
+}
 
-void Rigidbody::SetSleepThreshold(float threshold) { sleepThreshold_ = threshold > 0 ? threshold : 0; }
+void Rigidbody::SetSleepThreshold(float threshold) {
+  sleepThreshold_ = threshold > 0 ? threshold : 0;
+}
 
 bool Rigidbody::IsSleeping() const {
   const btRigidBody* o = Simulated(handle_);
@@ -91,7 +101,9 @@ void Rigidbody::WakeUp() {
   if (btRigidBody* o = Simulated(handle_)) o->activate(true);
 }
 
-void Rigidbody::SetKinematic(bool kinematic) { isKinematic = kinematic; }
+void Rigidbody::SetKinematic(bool kinematic) {
+  isKinematic = kinematic;
+}
 
 void Rigidbody::OnEnable() {
   if (PhysicsWorld* world = PhysicsWorld::Of(Scene())) world->Register(*this);
@@ -102,7 +114,9 @@ void Rigidbody::OnDisable() {
   if (PhysicsWorld* world = PhysicsWorld::Find(Scene())) world->Unregister(*this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+  OnDisable();
+}
 
 // ---- Colliders -----------------------------------------------------------------------------
 
@@ -116,7 +130,9 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return GetComponentInParent<Rigidbody>();
 }
 
-void Collider::Bounds(Vector3& min, Vector3& max) const { ColliderBounds(*this, min, max); }
+void Collider::Bounds(Vector3& min, Vector3& max) const {
+  ColliderBounds(*this, min, max);
+}
 
 void Collider::OnEnable() {
   if (PhysicsWorld* world = PhysicsWorld::Of(Scene())) world->Register(*this);
@@ -127,16 +143,22 @@ void Collider::OnDisable() {
   if (PhysicsWorld* world = PhysicsWorld::Find(Scene())) world->Unregister(*this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+  OnDisable();
+}
 
 void SphereCollider::Reflect(Fields<SphereCollider>& f) {
   f.Inherit<Collider>().Field("radius", &SphereCollider::radius);
 }
-void BoxCollider::Reflect(Fields<BoxCollider>& f) { f.Inherit<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Reflect(Fields<BoxCollider>& f) {
+  f.Inherit<Collider>().Field("size", &BoxCollider::size);
+}
 void CapsuleCollider::Reflect(Fields<CapsuleCollider>& f) {
   f.Inherit<Collider>().Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
 }
-void MeshCollider::Reflect(Fields<MeshCollider>& f) { f.Inherit<Collider>().Field("mesh", &MeshCollider::mesh); }
+void MeshCollider::Reflect(Fields<MeshCollider>& f) {
+  f.Inherit<Collider>().Field("mesh", &MeshCollider::mesh);
+}
 
 // ---- Physics -------------------------------------------------------------------------------
 
@@ -152,7 +174,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   return world && world->Raycast(origin, direction, &hit, maxDistance, layerMask);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      uint32_t layerMask) {
   PhysicsWorld* world = World();
   return world && world->Raycast(origin, direction, nullptr, maxDistance, layerMask);
 }

@@ -16,9 +16,22 @@
 // enabled or not, for both sides of the pair. Callbacks may destroy, deactivate or create
 // bodies; the world applies such changes safely.
 //
-// Crowds: triggers on the children of one body whose layer pairs only with few layers may be
-// grouped by the world into one broadphase entry per body and layer (a compound), so thousands
-// of character triggers on a tilting level cost one entry, not thousands.
+// Crowds: the trigger colliders on the objects of one body that share a layer are grouped into
+// one broadphase entry per body and layer (a compound), so thousands of character triggers on a
+// tilting level cost one entry, not thousands; give them a layer that pairs only with the ball's.
+//
+// Touching: a trigger pair overlaps when Bullet finds an actual overlap (distance <= 0); a solid
+// pair touches within 1 cm. Disabling, deactivating, destroying or parking a collider far away
+// ends its contacts without an Exit, like the engines we follow.
+//
+// Transforms: every step, and every query while AutoSyncTransforms is on (the default), first
+// takes over what changed: registrations, transforms moved or reparented (of bodies, of static
+// colliders and on the path from a collider up to its body). Objects placed beyond 1e18 or at
+// non-finite coordinates stay out of Bullet until they come back. A collider's own settings
+// (size, centre, isTrigger) and its object's layer are read when it is enabled: to change them,
+// disable and enable it. A MeshCollider cannot move with a dynamic body (it is left out, with a
+// warning). Mirrors (negative scales) are followed exactly: what Bullet touches is what the
+// transform's matrix draws, and a body's rotation is its transform's world rotation.
 
 #include <cstdint>
 #include <memory>
@@ -64,8 +77,8 @@ struct RaycastHit {
 };
 
 struct Collision {
-  Collider* collider = nullptr;        // the other collider
-  Rigidbody* rigidbody = nullptr;      // the other body, may be null (static)
+  Collider* collider = nullptr;              // the other collider
+  Rigidbody* rigidbody = nullptr;            // the other body, may be null (static)
   Engine::GameObject* gameObject = nullptr;  // the other collider's object
   Vector3 point{0};
   Vector3 normal{0};
@@ -76,7 +89,8 @@ enum class CollisionDetectionMode { Discrete, Continuous };
 template <>
 struct EnumNames<CollisionDetectionMode> {
   static std::vector<std::pair<std::string_view, CollisionDetectionMode>> Names() {
-    return {{"Discrete", CollisionDetectionMode::Discrete}, {"Continuous", CollisionDetectionMode::Continuous}};
+    return {{"Discrete", CollisionDetectionMode::Discrete},
+            {"Continuous", CollisionDetectionMode::Continuous}};
   }
 };
 
@@ -184,7 +198,8 @@ class Physics {
   // The closest collider along the ray; direction need not be normalised.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask = ~0u);
-  static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask = ~0u);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      uint32_t layerMask = ~0u);
   // Every collider the sphere touches along the sweep, at most hits.size(), unordered.
   static int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                 std::span<RaycastHit> hits, float maxDistance, uint32_t layerMask = ~0u);

@@ -23,10 +23,16 @@ namespace {
 
 constexpr float kContactSlop = 0.01f;
 
-bool KeyLess(const ContactPair& x, const ContactPair& y) { return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi); }
-bool SameKey(const ContactPair& x, const ContactPair& y) { return x.lo == y.lo && x.hi == y.hi; }
+bool KeyLess(const ContactPair& x, const ContactPair& y) {
+  return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi);
+}
+bool SameKey(const ContactPair& x, const ContactPair& y) {
+  return x.lo == y.lo && x.hi == y.hi;
+}
 
-bool Alive(const ColliderRec& rec) { return rec.collider && rec.ref.Get(); }
+bool Alive(const ColliderRec& rec) {
+  return rec.collider && rec.ref.Get();
+}
 
 }  // namespace
 

@@ -39,7 +39,9 @@ LayerTable& Table() {
   return table;
 }
 
-bool InRange(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount; }
+bool InRange(int layer) {
+  return layer >= 0 && layer < PhysicsLayers::kCount;
+}
 
 }  // namespace
 
@@ -108,11 +110,17 @@ uint32_t PhysicsLayers::CollisionMask(int layer) {
   return InRange(layer) ? Table().collides[static_cast<std::size_t>(layer)] : 0u;
 }
 
-uint32_t PhysicsLayers::Version() { return Table().version; }
+uint32_t PhysicsLayers::Version() {
+  return Table().version;
+}
 
 namespace PhysicsDetail {
-Vector3 DefaultGravity() { return Table().gravity; }
-void SetDefaultGravity(const Vector3& g) { Table().gravity = g; }
+Vector3 DefaultGravity() {
+  return Table().gravity;
+}
+void SetDefaultGravity(const Vector3& g) {
+  Table().gravity = g;
+}
 }  // namespace PhysicsDetail
 
 }  // namespace Engine

@@ -3,10 +3,11 @@
 // with that collider's own layer and trigger flag. Nothing here allocates: the callbacks live on
 // the stack and the tree walks reuse the world's scratch stack.
 
+#include "engine/physics/physics_queries.h"
+
 #include <cmath>
 
 #include "engine/physics/bullet_math.h"
-#include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_records.h"
 #include "engine/physics/physics_world.h"
 
@@ -26,8 +27,8 @@ bool Accept(const ColliderRec& rec, uint32_t mask, bool triggers) {
 // collider whose Bullet shape the swept box may meet.
 class SegmentQuery : public btBroadphaseRayCallback {
  public:
-  SegmentQuery(const btVector3& from, const btVector3& to, const btVector3& extent, uint32_t mask, bool triggers,
-               QueryScratch& scratch)
+  SegmentQuery(const btVector3& from, const btVector3& to, const btVector3& extent, uint32_t mask,
+               bool triggers, QueryScratch& scratch)
       : from_(from), to_(to), extent_(extent), mask_(mask), triggers_(triggers), scratch_(scratch) {
     const btVector3 delta = to - from;
     const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
@@ -87,7 +88,8 @@ class SegmentQuery : public btBroadphaseRayCallback {
       if (index < 0 || static_cast<std::size_t>(index) >= part.children.size()) return;
       ColliderRec& rec = *part.children[static_cast<std::size_t>(index)];
       if (!Accept(rec, query.mask_, query.triggers_)) return;
-      query.Visit(rec, object, part.compound->getChildShape(index), world * part.compound->getChildTransform(index));
+      query.Visit(rec, object, part.compound->getChildShape(index),
+                  world * part.compound->getChildTransform(index));
     }
     SegmentQuery& query;
     Part& part;
@@ -125,8 +127,8 @@ class RayQuery final : public SegmentQuery {
              const btTransform& world) override {
     result.current = &rec;
     result.childWorld = world;
-    btCollisionWorld::rayTestSingle(fromTransform_, toTransform_, const_cast<btCollisionObject*>(object), shape,
-                                    world, result);
+    btCollisionWorld::rayTestSingle(fromTransform_, toTransform_, const_cast<btCollisionObject*>(object),
+                                    shape, world, result);
   }
 };
 
@@ -145,8 +147,9 @@ struct SweepResult final : btCollisionWorld::ConvexResultCallback {
 
 class SweepQuery final : public SegmentQuery {
  public:
-  SweepQuery(const btVector3& from, const btVector3& to, const btSphereShape& sphere, uint32_t mask, bool triggers,
-             QueryScratch& scratch, std::span<RaycastHit> hits, float distance, const Vector3& direction)
+  SweepQuery(const btVector3& from, const btVector3& to, const btSphereShape& sphere, uint32_t mask,
+             bool triggers, QueryScratch& scratch, std::span<RaycastHit> hits, float distance,
+             const Vector3& direction)
       : SegmentQuery(from, to, btVector3(1, 1, 1) * sphere.getRadius(), mask, triggers, scratch),
         sphere_(sphere),
         hits_(hits),
@@ -159,8 +162,8 @@ class SweepQuery final : public SegmentQuery {
              const btTransform& world) override {
     SweepResult result;
     result.childWorld = world;
-    btCollisionWorld::objectQuerySingle(&sphere_, fromTransform_, toTransform_, const_cast<btCollisionObject*>(object),
-                                        shape, world, result, 0);
+    btCollisionWorld::objectQuerySingle(&sphere_, fromTransform_, toTransform_,
+                                        const_cast<btCollisionObject*>(object), shape, world, result, 0);
     if (!result.hasHit()) return;
     RaycastHit& hit = hits_[static_cast<std::size_t>(count_++)];
     hit.collider = rec.collider;
@@ -184,7 +187,8 @@ class SweepQuery final : public SegmentQuery {
   int count_ = 0;
 };
 
-bool Segment(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& dir, float& distance) {
+bool Segment(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& dir,
+             float& distance) {
   const float len = glm::length(direction);
   if (!Usable(origin) || !Usable(direction) || !(len > 1e-12f) || !(maxDistance > 0)) return false;
   dir = direction / len;
@@ -194,8 +198,8 @@ bool Segment(const Vector3& origin, const Vector3& direction, float maxDistance,
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           uint32_t layerMask) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, uint32_t layerMask) {
   if (autoSync_) Sync();
   Vector3 dir;
   float distance;
@@ -220,7 +224,8 @@ int PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3&
   if (autoSync_) Sync();
   Vector3 dir;
   float distance;
-  if (hits.empty() || !std::isfinite(radius) || !Segment(origin, direction, maxDistance, dir, distance)) return 0;
+  if (hits.empty() || !std::isfinite(radius) || !Segment(origin, direction, maxDistance, dir, distance))
+    return 0;
   const btSphereShape sphere(std::max(radius, 1e-4f));
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
   SweepQuery query(from, to, sphere, layerMask, queriesHitTriggers_, *scratch_, hits, distance, dir);

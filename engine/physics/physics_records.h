@@ -31,10 +31,10 @@ struct FollowMotionState final : btMotionState {
 };
 
 enum class PartRole : uint8_t {
-  Static,     // no body above; placed from its collider's transform
-  Follower,   // moves with its body (kinematic-flagged): any Part of a kinematic body, and the
-              // trigger Parts of a dynamic body
-  Dynamic,    // a dynamic body's solid colliders: the simulated rigid body
+  Static,    // no body above; placed from its collider's transform
+  Follower,  // moves with its body (kinematic-flagged): any Part of a kinematic body, and the
+             // trigger Parts of a dynamic body
+  Dynamic,   // a dynamic body's solid colliders: the simulated rigid body
 };
 
 struct Part {
@@ -46,7 +46,7 @@ struct Part {
   bool queuedAabb = false;
   int layer = 0;
   uint32_t group = 0, mask = 0;
-  int slot = -1;  // in the world's store
+  int slot = -1;                                    // in the world's store
   btTransform offset = btTransform::getIdentity();  // Part frame in the body frame
   std::unique_ptr<btRigidBody> object;
   std::unique_ptr<CrowdCompound> compound;  // null: the one child's shape is used directly
@@ -67,8 +67,8 @@ struct ColliderRec {
   Ref<Collider> ref;
   Transform* transform = nullptr;
   uint64_t serial = 0;
-  int slot = -1;        // in the world's store
-  int listSlot = -1;    // in body->colliders or the world's statics
+  int slot = -1;      // in the world's store
+  int listSlot = -1;  // in body->colliders or the world's statics
   BodyRec* body = nullptr;
   bool inStatics = false;
   bool pending = false;
@@ -82,6 +82,16 @@ struct ColliderRec {
   int layer = 0;
   bool trigger = false;
   bool warned = false;
+};
+
+// What a body checks every sync for each of its colliders, kept in one array so that the check
+// for a crowd of thousands touches little more than each character's own transform.
+struct ChildWatch {
+  Transform* transform = nullptr;
+  const Transform* parent = nullptr;  // at the last check
+  uint64_t above = 0;                 // signature of the path from parent up to the body
+  uint32_t version = 0;               // the transform's LocalVersion at the last check
+  ColliderRec* rec = nullptr;
 };
 
 struct BodyRec {
@@ -100,6 +110,7 @@ struct BodyRec {
   Part* main = nullptr;  // dynamic bodies: the simulated rigid body, once it has a collider
   std::vector<Part*> parts;
   std::vector<ColliderRec*> colliders;
+  std::vector<ChildWatch> watches;  // parallel to colliders
 
   // Settings last given to Bullet, so only changes cost anything.
   float mass = -1, drag = -1, angularDrag = -1, friction = -1, restitution = -1, rollingFriction = -1;
@@ -108,7 +119,7 @@ struct BodyRec {
 };
 
 struct ContactPair {
-  uint64_t lo = 0, hi = 0;  // serials, lo < hi
+  uint64_t lo = 0, hi = 0;   // serials, lo < hi
   ColliderRec* a = nullptr;  // serial lo
   ColliderRec* b = nullptr;
   Vector3 point{0};

@@ -27,7 +27,9 @@ void PhysicsSettings::Reflect(Fields<PhysicsSettings>& f) {
 
 namespace {
 
-bool ValidIndex(int32_t index) { return index >= 0 && index < PhysicsLayers::kCount; }
+bool ValidIndex(int32_t index) {
+  return index >= 0 && index < PhysicsLayers::kCount;
+}
 
 // The names the table will hold once these settings are applied: built-in ones, overridden by
 // the settings' own.
@@ -81,7 +83,8 @@ void PhysicsSettings::ApplyLayers() const {
   for (const auto& p : ignoredPairs) {
     const int a = PhysicsLayers::NameToLayer(p.a), b = PhysicsLayers::NameToLayer(p.b);
     if (a < 0 || b < 0) {
-      Log::Warning("Physics settings: the ignored pair \"" + p.a + "\", \"" + p.b + "\" names an unknown layer");
+      Log::Warning("Physics settings: the ignored pair \"" + p.a + "\", \"" + p.b +
+                   "\" names an unknown layer");
       continue;
     }
     PhysicsLayers::IgnoreLayerCollision(a, b, true);

@@ -31,7 +31,9 @@ bool ShapeCache::Key::operator<(const Key& o) const {
 ShapeCache::ShapeCache() = default;
 ShapeCache::~ShapeCache() = default;
 
-btCollisionShape* ShapeCache::ShapeOf(const Entry* entry) { return entry ? entry->shape.get() : nullptr; }
+btCollisionShape* ShapeCache::ShapeOf(const Entry* entry) {
+  return entry ? entry->shape.get() : nullptr;
+}
 
 ShapeCache::Entry* ShapeCache::Acquire(const ShapeDesc& desc, const Vector3& scale, int layer,
                                        std::string& problem) {

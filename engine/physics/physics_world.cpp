@@ -65,7 +65,9 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-int ClampLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0; }
+int ClampLayer(int layer) {
+  return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0;
+}
 
 bool IsIdentity(const btTransform& t) {
   const btQuaternion q = t.getRotation();
@@ -73,7 +75,9 @@ bool IsIdentity(const btTransform& t) {
 }
 
 // Unity-style drag (a fraction of speed lost per second) as Bullet's damping factor.
-btScalar Damping(float drag) { return btScalar(1) - std::exp(-std::max(0.0f, drag)); }
+btScalar Damping(float drag) {
+  return btScalar(1) - std::exp(-std::max(0.0f, drag));
+}
 
 }  // namespace
 
@@ -121,13 +125,21 @@ PhysicsWorld* PhysicsWorld::Of(Scene& scene) {
   return slot.world.get();
 }
 
-PhysicsWorld* PhysicsWorld::Find(Scene& scene) { return scene.Statics<WorldSlot>().world.get(); }
+PhysicsWorld* PhysicsWorld::Find(Scene& scene) {
+  return scene.Statics<WorldSlot>().world.get();
+}
 
-int PhysicsWorld::CollisionObjectCount() const { return world_->getNumCollisionObjects(); }
+int PhysicsWorld::CollisionObjectCount() const {
+  return world_->getNumCollisionObjects();
+}
 
-BodyRec* PhysicsWorld::Record(const Rigidbody& body) const { return static_cast<BodyRec*>(body.handle_); }
+BodyRec* PhysicsWorld::Record(const Rigidbody& body) const {
+  return static_cast<BodyRec*>(body.handle_);
+}
 
-Vector3 PhysicsWorld::Gravity() const { return ToGlm(world_->getGravity()); }
+Vector3 PhysicsWorld::Gravity() const {
+  return ToGlm(world_->getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
   world_->setGravity(ToBt(g));
@@ -187,6 +199,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
   collider.handle_ = nullptr;
   rec->collider = nullptr;
   rec->ref = nullptr;
+  // Its transform may be freed before the next sync: the body must stop looking at it.
+  if (rec->body) rec->body->watches[static_cast<std::size_t>(rec->listSlot)].transform = nullptr;
   deadColliders_.push_back(rec);
 }
 
@@ -198,7 +212,9 @@ void PhysicsWorld::Queue(ColliderRec& rec) {
 
 // ---- sync ----------------------------------------------------------------------------------
 
-void PhysicsWorld::Sync() { SyncInternal(false); }
+void PhysicsWorld::Sync() {
+  SyncInternal(false);
+}
 
 void PhysicsWorld::SyncInternal(bool applyMoves) {
   if (!delivering_) FreeDead();
@@ -272,16 +288,19 @@ void PhysicsWorld::RebuildBody(BodyRec& body) {
     if (rec->collider) Queue(*rec);
   }
   body.colliders.clear();
+  body.watches.clear();
   while (!body.parts.empty()) DestroyPart(*body.parts.back());
 }
 
 void PhysicsWorld::SyncBodySettings(BodyRec& body, bool applyMoves) {
   Rigidbody& rb = *body.rb;
   if (rb.isKinematic != body.kinematic) {
-    if (body.main && !rb.isKinematic) rb.velocity_ = rb.angularVelocity_ = Vector3(0);
+    // A body let go keeps the speed its kinematic moves gave it; a body taken over stops.
+    const bool toDynamic = !rb.isKinematic;
     RebuildBody(body);
     body.kinematic = rb.isKinematic;
-    if (body.kinematic) rb.velocity_ = rb.angularVelocity_ = Vector3(0);
+    rb.velocity_ = toDynamic ? body.kinematicVelocity : Vector3(0);
+    rb.angularVelocity_ = toDynamic ? body.kinematicAngularVelocity : Vector3(0);
   }
   ApplyBodySettings(body);
   if (applyMoves) {
@@ -452,17 +471,34 @@ void PhysicsWorld::ProcessPending() {
   }
 }
 
+// Touches, per collider, its watch entry and its transform's version only: a collider whose own
+// version is unchanged still has the parent it had, so the path above it comes from the watch,
+// hashed once for all the characters sharing that parent.
 void PhysicsWorld::SyncChildren(BodyRec& body) {
-  for (std::size_t i = 0; i < body.colliders.size();) {
-    ColliderRec& rec = *body.colliders[i];
-    if (rec.collider && rec.transform != body.transform) {
-      const uint64_t signature = PathSignature(rec.transform, body.transform);
-      if (signature != rec.signature) {
-        rec.signature = signature;
-        if (!UpdateChild(body, rec)) continue;  // it left the list; slot i holds another one
+  const Transform* lastParent = nullptr;
+  uint64_t lastAbove = 0;
+  for (std::size_t i = 0; i < body.watches.size();) {
+    ChildWatch& w = body.watches[i];
+    Transform* t = w.transform;
+    if (!t || t == body.transform) {  // unregistered, or on the body's own object
+      ++i;
+      continue;
+    }
+    const uint32_t version = t->LocalVersion();
+    if (version == w.version) {
+      if (w.parent != lastParent || !lastParent) {
+        lastParent = w.parent;
+        lastAbove = PathSignature(lastParent, body.transform);
+      }
+      if (lastAbove == w.above) {
+        ++i;
+        continue;
       }
     }
-    ++i;
+    w.version = version;
+    w.parent = t->Parent();
+    w.above = PathSignature(w.parent, body.transform);
+    if (UpdateChild(body, *w.rec)) ++i;  // otherwise it left the list and slot i holds another
   }
 }
 
@@ -473,7 +509,8 @@ bool PhysicsWorld::UpdateChild(BodyRec& body, ColliderRec& rec) {
     Queue(rec);
     return false;
   }
-  const Matrix4 rel = glm::scale(Matrix4(1.0f), body.scale) * chain * glm::translate(Matrix4(1.0f), rec.desc.center);
+  const Matrix4 rel =
+      glm::scale(Matrix4(1.0f), body.scale) * chain * glm::translate(Matrix4(1.0f), rec.desc.center);
   btTransform offset;
   Vector3 scale;
   if (!Decompose(rel, SignsOf(body.scale) * MirrorOf(*rec.transform, body.transform), offset, scale)) {
@@ -574,7 +611,9 @@ void PhysicsWorld::Attach(ColliderRec& rec) {
     rec.body = body;
     rec.listSlot = static_cast<int>(body->colliders.size());
     body->colliders.push_back(&rec);
-    rec.signature = PathSignature(rec.transform, body->transform);
+    const Transform* parent = rec.transform->Parent();
+    body->watches.push_back(
+        {rec.transform, parent, PathSignature(parent, body->transform), rec.transform->LocalVersion(), &rec});
   } else {
     rec.inStatics = true;
     rec.listSlot = static_cast<int>(statics_.size());
@@ -602,10 +641,12 @@ bool PhysicsWorld::AcquireShape(ColliderRec& rec, const Vector3& scale) {
 void PhysicsWorld::PlaceInBody(BodyRec& body, ColliderRec& rec) {
   Matrix4 chain;
   if (!ChainMatrix(*rec.transform, body.transform, chain)) return;
-  const Matrix4 rel = glm::scale(Matrix4(1.0f), body.scale) * chain * glm::translate(Matrix4(1.0f), rec.desc.center);
+  const Matrix4 rel =
+      glm::scale(Matrix4(1.0f), body.scale) * chain * glm::translate(Matrix4(1.0f), rec.desc.center);
   btTransform offset;
   Vector3 scale;
-  if (!Decompose(rel, SignsOf(body.scale) * MirrorOf(*rec.transform, body.transform), offset, scale)) return;  // far away for now; SyncChildren brings it back
+  if (!Decompose(rel, SignsOf(body.scale) * MirrorOf(*rec.transform, body.transform), offset, scale))
+    return;  // far away for now; SyncChildren brings it back
   const bool convex = rec.desc.kind != ShapeKind::Mesh;
   if (!body.kinematic && !rec.trigger && !convex) {
     return Warn(rec, "a MeshCollider cannot move with a dynamic Rigidbody (make the body kinematic)");
@@ -644,7 +685,8 @@ void PhysicsWorld::PlaceStatic(ColliderRec& rec) {
   btTransform pose;
   Vector3 scale;
   const Matrix4 m = rec.transform->LocalToWorldMatrix() * glm::translate(Matrix4(1.0f), rec.desc.center);
-  if (!Decompose(m, MirrorOf(*rec.transform, nullptr), pose, scale)) return;  // far away for now; SyncStatics brings it back
+  if (!Decompose(m, MirrorOf(*rec.transform, nullptr), pose, scale))
+    return;  // far away for now; SyncStatics brings it back
   if (!AcquireShape(rec, scale)) return;
   Part& p = NewPart(nullptr, PartRole::Static, rec.layer, rec.trigger);
   p.children.push_back(&rec);
@@ -679,7 +721,7 @@ void PhysicsWorld::AddToMain(BodyRec& body, ColliderRec& rec) {
     body.mass = body.drag = body.angularDrag = body.sleepThreshold = -1;
     body.useGravity = body.continuous = -1;
     if (body.rb) ApplyBodySettings(body);
-    UpdateMass(body);
+    if (!body.rb) UpdateMass(body);
     ComputeMasks(p);
     PlaceInWorld(p);
     return;
@@ -715,8 +757,10 @@ void PhysicsWorld::Detach(ColliderRec& rec, bool purgeContacts) {
     if (slot + 1 != list.size()) {
       list[slot] = list.back();
       list[slot]->listSlot = static_cast<int>(slot);
+      body->watches[slot] = body->watches.back();
     }
     list.pop_back();
+    body->watches.pop_back();
   } else if (rec.inStatics) {
     const auto slot = static_cast<std::size_t>(rec.listSlot);
     if (slot + 1 != statics_.size()) {

@@ -96,7 +96,6 @@ class PhysicsWorld final : public SceneSystem {
   PhysicsDetail::BodyRec* Record(const Rigidbody& body) const;
 
  private:
-
   using BodyRec = PhysicsDetail::BodyRec;
   using ColliderRec = PhysicsDetail::ColliderRec;
   using Part = PhysicsDetail::Part;

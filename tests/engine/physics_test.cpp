@@ -1,13 +1,17 @@
 #include "engine/physics/physics.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/mesh_primitives.h"
 #include "engine/physics/physics_settings.h"
@@ -151,6 +155,43 @@ INSTANTIATE_TEST_SUITE_P(Directions, PhysicsTiltTest,
                          ::testing::Values(TiltCase{{10, 0, 0}, {0, 0, 1}}, TiltCase{{-10, 0, 0}, {0, 0, -1}},
                                            TiltCase{{0, 0, 10}, {-1, 0, 0}},
                                            TiltCase{{0, 0, -10}, {1, 0, 0}}));
+
+struct MirrorCase {
+  Vector3 scale;
+};
+
+class PhysicsMirrorTest : public PhysicsTest, public ::testing::WithParamInterface<MirrorCase> {};
+
+// A section mirrored by a negative scale still tilts about the world's axes, and what Bullet
+// touches is what the transform's matrix draws.
+TEST_P(PhysicsMirrorTest, MirroredLevelTiltsAboutTheWorldAxesAndMatchesItsMatrix) {
+  GameObject& section = Make("Section", {0, 0, 0});
+  section.Transform().SetLocalScale(GetParam().scale);
+  GameObject& level = Make("Level", {0, 0, 0}, &section.Transform());
+  auto& body = level.AddComponent<Rigidbody>();
+  body.isKinematic = true;
+  GameObject& floor = Make("Floor", {0, -0.5f, 0}, &level.Transform());
+  Box(floor, {30, 1, 30});
+  GameObject& ball = Ball({0, 0.5f, 0});
+  Run(0.5f);
+  const Quaternion target = Math::Euler({10, 0, 0});
+  for (int i = 1; i <= 25; ++i) {
+    body.MoveRotation(glm::slerp(Math::Identity(), target, static_cast<float>(i) / 25));
+    scene.Frame(kStep);
+  }
+  EXPECT_LT(Math::Angle(body.Rotation(), target), 0.01f);
+  Run(1);
+  EXPECT_GT(ball.Transform().Position().z, 0.3f);
+  EXPECT_LT(std::fabs(ball.Transform().Position().x), 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({4, 5, -3}, {0, -1, 0}, hit, 10));
+  const Vector3 onFloor = floor.Transform().InverseTransformPoint(hit.point);
+  EXPECT_NEAR(onFloor.y, 0.5f, 1e-3f);  // the top face of the drawn floor
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirrors, PhysicsMirrorTest,
+                         ::testing::Values(MirrorCase{{1, 1, 1}}, MirrorCase{{-1, 1, 1}},
+                                           MirrorCase{{1, 1, -1}}, MirrorCase{{-1, 1, -1}}));
 
 TEST_F(PhysicsTest, KinematicMoveCarriesTheBall) {
   GameObject& level = Level();
@@ -623,6 +664,69 @@ TEST_F(PhysicsTest, SphereCastReportsCharactersOfACrowdOneByOne) {
   EXPECT_EQ(names, (std::vector<std::string>{"Guy 3", "Guy 4", "Level"}));
 }
 
+// Bullet allocates through its own hooks, not operator new; these count them for one test.
+std::atomic<int64_t> g_bulletAllocations{0};
+void* CountingAlloc(std::size_t size) {
+  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void CountingFree(void* p) {
+  std::free(p);
+}
+
+TEST_F(PhysicsTest, QueriesAllocateNothingOnceWarm) {
+  GameObject& level = Level();
+  for (int i = 0; i < 50; ++i) {
+    GameObject& guy =
+        Make("Guy", {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)}, &level.Transform());
+    Box(guy, {0.3f, 0.8f, 0.3f}, true).center = Vector3(0, 0.4f, 0);
+  }
+  GameObject& ramp = Make("Ramp", {-5, 0, 0}, &level.Transform());
+  ramp.AddComponent<MeshCollider>().mesh = "ramp";
+  scene.Frame(kStep);
+  std::array<RaycastHit, 128> hits;
+  RaycastHit hit;
+  auto probe = [&] {
+    int found = Physics::SphereCastNonAlloc({2.2f, 20, 2}, 0.5f, {0, -1, 0}, hits, 25);
+    found += Physics::SphereCastNonAlloc({-5, 20, 0}, 0.5f, {0, -1, 0}, hits, 25);
+    found += Physics::Raycast({2, 20, 2}, {0, -1, 0}, hit, 25) ? 1 : 0;
+    return found;
+  };
+  const int expected = probe();  // the first call may size the scratch memory
+  EXPECT_GE(expected, 5);
+  btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+  const int64_t before = AllocationCount(), bulletBefore = g_bulletAllocations.load();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(probe(), expected);
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(g_bulletAllocations.load() - bulletBefore, 0);
+  btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
+struct CcdCase {
+  CollisionDetectionMode mode;
+  bool stops;
+};
+
+class PhysicsContinuousTest : public PhysicsTest, public ::testing::WithParamInterface<CcdCase> {};
+
+TEST_P(PhysicsContinuousTest, FastBallAndAThinFloor) {
+  GameObject& plate = Make("Plate", {0, -0.05f, 0});
+  Box(plate, {10, 0.1f, 10});
+  GameObject& ball = Ball({0, 5, 0});
+  auto& body = *ball.GetComponent<Rigidbody>();
+  body.collisionDetection = GetParam().mode;
+  body.SetVelocity({0, -100, 0});  // two metres per step
+  Run(0.3f);
+  if (GetParam().stops)
+    EXPECT_NEAR(ball.Transform().Position().y, 0.5f, 0.1f);
+  else
+    EXPECT_LT(ball.Transform().Position().y, -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PhysicsContinuousTest,
+                         ::testing::Values(CcdCase{CollisionDetectionMode::Discrete, false},
+                                           CcdCase{CollisionDetectionMode::Continuous, true}));
+
 struct SyncCase {
   bool automatic;
 };
@@ -762,7 +866,8 @@ TEST_F(PhysicsAssetsTest, TemplatesNameLayersFromTheFoldersSettings) {
   Write("a_piece.json", R"({"type": "Template", "root": {"name": "Piece", "layer": "Ground",
       "components": [{"type": "BoxCollider", "fields": {"size": [2, 1, 2], "isTrigger": true}}],
       "children": [{"name": "Wall", "layer": 4}]}})");
-  Write("physics.json", R"({"type": "PhysicsSettings", "fields": {"layers": [{"index": 9, "name": "Ground"}],
+  Write("physics.json",
+        R"({"type": "PhysicsSettings", "fields": {"layers": [{"index": 9, "name": "Ground"}],
       "ignoredPairs": [{"a": "Ground", "b": "Water"}]}})");
   AssetDatabase db;
   ASSERT_TRUE(db.LoadFolder(dir.Path()));

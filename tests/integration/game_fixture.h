@@ -16,7 +16,9 @@
 #include "gameflow/core_controller.h"
 #include "launcher/autopilot.h"
 #include "launcher/game_session.h"
+#include "engine/platform.h"
 #include "launcher/register_all.h"
+#include "support/temp_dir.h"
 
 namespace TestSupport {
 
@@ -31,6 +33,7 @@ class GameFixture : public ::testing::Test {
     delete db_;
     db_ = nullptr;
   }
+  void SetUp() override { Engine::Platform::SetPersistentDataPath(dataDir_.Path()); }
   void TearDown() override {
     session_.reset();
     if (progression_) {
@@ -42,6 +45,7 @@ class GameFixture : public ::testing::Test {
 
   Engine::AssetDatabase& Db() { return *db_; }
   Launcher::GameSession& Start(Engine::TouchSource& source, int32_t seed = 7) {
+    session_.reset();  // a new start is a new launch of the game
     session_ = std::make_unique<Launcher::GameSession>(*db_, source, Launcher::SessionOptions{.seed = seed});
     EXPECT_TRUE(session_->Ready());
     return *session_;
@@ -70,6 +74,7 @@ class GameFixture : public ::testing::Test {
 
  private:
   static Engine::AssetDatabase* db_;
+  TempDir dataDir_;  // each test starts as a first launch
   std::unique_ptr<Launcher::GameSession> session_;
   ProgressionDef* progression_ = nullptr;
   Engine::Ref<Section> savedInitial_;
