@@ -74,7 +74,16 @@ class Event {
   }
 
   void Invoke(Args... args) {
-    ++depth_;
+    // The depth must come back down even when a listener throws, or removed listeners would
+    // never be cleared again.
+    struct Depth {
+      Event& e;
+      explicit Depth(Event& ev) : e(ev) { ++e.depth_; }
+      ~Depth() {
+        --e.depth_;
+        e.Compact();
+      }
+    } depth(*this);
     const std::size_t count = listeners_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Listener* l = listeners_[i].get();
@@ -82,8 +91,6 @@ class Event {
       if (l->hasOwner && !l->owner) continue;
       l->fn(args...);
     }
-    --depth_;
-    Compact();
   }
 
   std::size_t Count() const { return listeners_.size() - removedCount_; }

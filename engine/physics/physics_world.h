@@ -179,7 +179,6 @@ class PhysicsWorld final : public SceneSystem {
 
   uint64_t nextSerial_ = 1;
   uint32_t layerVersion_ = 0;
-  float lastStep_ = 0.02f;
   bool autoSync_ = true;
   bool queriesHitTriggers_ = true;
   bool groupTriggers_ = true;
