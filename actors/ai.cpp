@@ -37,15 +37,17 @@ Vector3 AI::GetLocalDelta(const Engine::Transform& other) const {
   return Transform().LocalPosition() - q;
 }
 
-void AI::ManagedUpdate() {
-  if (!target_) return;
+AI::Frame AI::MakeFrame(const Engine::Transform* parent, const RollingBall* ball) {
   Frame frame;
-  const Engine::Transform* parent = Transform().Parent();
-  frame.ballLocal = parent ? parent->InverseTransformPoint(target_->Transform().Position())
-                           : target_->Transform().Position();
+  const Vector3 ballWorld = ball ? ball->Transform().Position() : Vector3(0);
+  frame.ballLocal = parent ? parent->InverseTransformPoint(ballWorld) : ballWorld;
   frame.ballLocal.y = 0;
   frame.parentUp = parent ? parent->Up() : Vector3(0, 1, 0);
-  ManagedUpdate(frame);
+  return frame;
+}
+
+void AI::ManagedUpdate() {
+  if (target_) ManagedUpdate(MakeFrame(Transform().Parent(), target_.Get()));
 }
 
 void AI::ManagedUpdate(const Frame& frame) {
@@ -165,10 +167,7 @@ const AI::Frame& AIManager::FrameFor(const AI& ai) {
     cachedParent_ = parent;
     cachedBall_ = ball;
     cachedFrame_ = frame;
-    const Vector3 ballWorld = ball ? ball->Transform().Position() : Vector3(0);
-    cached_.ballLocal = parent ? parent->InverseTransformPoint(ballWorld) : ballWorld;
-    cached_.ballLocal.y = 0;
-    cached_.parentUp = parent ? parent->Up() : Vector3(0, 1, 0);
+    cached_ = AI::MakeFrame(parent, ball);
   }
   return cached_;
 }

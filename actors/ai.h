@@ -67,6 +67,7 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
     Engine::Vector3 ballLocal{0};
     Engine::Vector3 parentUp{0, 1, 0};
   };
+  static Frame MakeFrame(const Engine::Transform* parent, const RollingBall* ball);
   void ManagedUpdate(const Frame& frame);
   void DelayPushStep(const Frame& frame, float now);
 
