@@ -5,9 +5,7 @@
 
 namespace Engine {
 
-Transform& Component::Transform() const {
-  return gameObject_->Transform();
-}
+Transform& Component::Transform() const { return *transform_; }
 Scene& Component::Scene() const {
   return gameObject_->Scene();
 }

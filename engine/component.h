@@ -95,6 +95,9 @@ class Component : public Object {
   friend class CoroutineScheduler;
 
   Engine::GameObject* gameObject_ = nullptr;
+  // An object's Transform never changes: keeping it here saves a hop on every placement read,
+  // which the crowd does thousands of times a frame.
+  Engine::Transform* transform_ = nullptr;
   const ComponentType* type_ = nullptr;
   uint32_t hooks_ = 0;
   bool enabled_ = true;

@@ -9,6 +9,7 @@ GameObject::GameObject(Engine::Scene& scene) : scene_(&scene) {
   auto transform = std::make_unique<Engine::Transform>();
   transform_ = transform.get();
   transform->gameObject_ = this;
+  transform->transform_ = transform.get();
   transform->type_ = &ComponentTypeOf<Engine::Transform>();
   components_.push_back(std::move(transform));
 }
@@ -30,6 +31,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType* type, uint32_t hooks) {
   Component& c = *component;
   c.gameObject_ = this;
+  c.transform_ = transform_;
   c.type_ = type;
   c.hooks_ = hooks;
   components_.push_back(std::move(component));

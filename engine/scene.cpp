@@ -139,6 +139,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
         auto copy = type->create();
         Component* raw = copy.get();
         raw->gameObject_ = &dst;
+        raw->transform_ = dst.transform_;
         raw->type_ = type;
         raw->hooks_ = c->hooks_;
         raw->enabled_ = c->enabled_;
