@@ -1,9 +1,21 @@
 #include "engine/register_types.h"
 
 #include "engine/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "engine/text.h"
 
 namespace Engine {
@@ -17,6 +29,19 @@ void RegisterEngineTypes() {
   TypeRegistry::DataAsset<PhysicsSettings>("PhysicsSettings");
   TypeRegistry::Component<Animator>("Animator");
   TypeRegistry::Component<Text>("Text");
+  TypeRegistry::DataAsset<Texture>("Texture");
+  TypeRegistry::DataAsset<Shader>("Shader");
+  TypeRegistry::DataAsset<Material>("Material");
+  TypeRegistry::Component<MeshFilter>("MeshFilter");
+  TypeRegistry::Component<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Component<Camera>("Camera");
+  TypeRegistry::Component<Light>("Light");
+  TypeRegistry::Component<ParticleSystem>("ParticleSystem");
+  TypeRegistry::DataAsset<AudioClip>("AudioClip");
+  TypeRegistry::DataAsset<AudioMixer>("AudioMixer");
+  TypeRegistry::DataAsset<AudioMixerGroup>("AudioMixerGroup");
+  TypeRegistry::Component<AudioSource>("AudioSource");
+  TypeRegistry::Component<AudioListener>("AudioListener");
 }
 
 }  // namespace Engine

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev
-  libbullet-dev
+  libbullet-dev libopenal-dev
 )
 
 missing=()

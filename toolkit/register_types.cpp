@@ -1,6 +1,8 @@
 #include "toolkit/register_types.h"
 
 #include "engine/registry.h"
+#include "toolkit/fx/audio_manager.h"
+#include "toolkit/fx/sfx_instance.h"
 #include "toolkit/localization/locale_def.h"
 #include "toolkit/localization/locales_list.h"
 #include "toolkit/localization/localization_manager.h"
@@ -23,6 +25,8 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<Localization::LocalizationManager>("LocalizationManager");
   Engine::TypeRegistry::Component<Localization::LocalizedText>("LocalizedText");
   Engine::TypeRegistry::Component<UI::TextWrapper>("TextWrapper");
+  Engine::TypeRegistry::Component<SFXInstance>("SFXInstance");
+  Engine::TypeRegistry::Component<AudioManager>("AudioManager");
 }
 
 }  // namespace Vorn::Toolkit

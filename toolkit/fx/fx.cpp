@@ -24,6 +24,7 @@ FX* FX::PlayInstance(Engine::Transform* spawnerObj, Engine::Transform* otherPare
 
 void FX::Play() {
   ++playCount_;
+  sfxInstance_ = soundFx.Play(&Transform());
 }
 
 }  // namespace Vorn::Toolkit

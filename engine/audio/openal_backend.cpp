@@ -1,0 +1,107 @@
+#include "engine/audio/openal_backend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace Engine {
+
+struct OpenAlBackend::Device {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  ~Device() {
+    if (context) {
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(context);
+    }
+    if (device) alcCloseDevice(device);
+  }
+};
+
+namespace {
+
+void Apply(ALuint source, const VoiceParams& params) {
+  alSourcef(source, AL_GAIN, params.gain);
+  // OpenAL refuses a pitch of 0 or less; the timeline holds such a sound anyway.
+  alSourcef(source, AL_PITCH, std::max(params.pitch, 0.01f));
+  alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
+  auto device = std::make_unique<Device>();
+  device->device = alcOpenDevice(nullptr);
+  if (!device->device) return nullptr;
+  device->context = alcCreateContext(device->device, nullptr);
+  if (!device->context || !alcMakeContextCurrent(device->context)) return nullptr;
+  return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(device)));
+}
+
+OpenAlBackend::OpenAlBackend(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+
+OpenAlBackend::~OpenAlBackend() {
+  for (auto& [voice, source] : sources_) {
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+  }
+  for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+}
+
+unsigned OpenAlBackend::BufferFor(const AudioClip& clip) {
+  auto it = buffers_.find(clip.GetInstanceID());
+  if (it != buffers_.end()) return it->second;
+  const PcmData& pcm = clip.Data();
+  // Float samples are sent as 16-bit: the float format is an extension not every device has.
+  std::vector<int16_t> converted;
+  const std::vector<int16_t>* samples = &pcm.int16Samples;
+  if (pcm.format == SampleFormat::Float32) {
+    converted.resize(pcm.floatSamples.size());
+    std::transform(pcm.floatSamples.begin(), pcm.floatSamples.end(), converted.begin(),
+                   [](float s) { return static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f); });
+    samples = &converted;
+  }
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples->data(),
+               static_cast<ALsizei>(samples->size() * sizeof(int16_t)), pcm.sampleRate);
+  buffers_[clip.GetInstanceID()] = buffer;
+  return buffer;
+}
+
+void OpenAlBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParams& params, double) {
+  if (clip.Data().Frames() == 0) return;
+  ALuint source = 0;
+  auto it = sources_.find(voice);
+  if (it != sources_.end()) {
+    source = it->second;
+    alSourceStop(source);
+  } else {
+    alGenSources(1, &source);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    sources_[voice] = source;
+  }
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+  Apply(source, params);
+  alSourcePlay(source);
+}
+
+void OpenAlBackend::Update(int32_t voice, const VoiceParams& params) {
+  auto it = sources_.find(voice);
+  if (it != sources_.end()) Apply(it->second, params);
+}
+
+void OpenAlBackend::Stop(int32_t voice, double) {
+  auto it = sources_.find(voice);
+  if (it == sources_.end()) return;
+  alSourceStop(it->second);
+  alDeleteSources(1, &it->second);
+  sources_.erase(it);
+}
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#pragma once
+// OpenAlBackend: sounds on the desktop's sound card through OpenAL. Every sound is heard flat
+// (2D) for now: a phone game played facing the screen has no use for placing them yet.
+// Clips are uploaded once, on their first play, and kept until the backend closes.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/audio/audio_backend.h"
+
+namespace Engine {
+
+class OpenAlBackend final : public AudioBackend {
+ public:
+  // nullptr when no device or context can be opened.
+  static std::unique_ptr<OpenAlBackend> Open();
+  ~OpenAlBackend() override;
+
+  std::string_view Name() const override { return "openal"; }
+  void Start(int32_t voice, const AudioClip& clip, const VoiceParams& params, double now) override;
+  void Update(int32_t voice, const VoiceParams& params) override;
+  void Stop(int32_t voice, double at) override;
+
+ private:
+  struct Device;
+  explicit OpenAlBackend(std::unique_ptr<Device> device);
+  unsigned BufferFor(const AudioClip& clip);
+
+  std::unique_ptr<Device> device_;
+  std::unordered_map<int32_t, unsigned> buffers_;  // clip instance id -> buffer
+  std::unordered_map<int32_t, unsigned> sources_;  // voice -> source
+};
+
+}  // namespace Engine

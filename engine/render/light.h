@@ -1,0 +1,39 @@
+#pragma once
+// Light: a directional light shining along the object's forward axis (+z). The renderer
+// lights the frame with the first enabled one; without any, only ambient light remains.
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/reflect.h"
+
+namespace Engine {
+
+enum class LightType : int32_t { Directional = 0 };
+
+template <>
+struct EnumNames<LightType> {
+  static std::vector<std::pair<std::string_view, LightType>> Names() {
+    return {{"Directional", LightType::Directional}};
+  }
+};
+
+class Light : public Component {
+ public:
+  LightType type = LightType::Directional;
+  Color color = Color::White();
+  float intensity = 1;
+
+  Vector3 Direction() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(Fields<Light>& f);
+};
+
+}  // namespace Engine

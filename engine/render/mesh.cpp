@@ -1,0 +1,33 @@
+#include "engine/render/mesh.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+Mesh::Mesh(std::string name, MeshData data) : name_(std::move(name)), data_(std::move(data)) {
+  data_.Bounds(min_, max_);
+  const Vector3 centre = (min_ + max_) * 0.5f;
+  for (const MeshVertex& v : data_.vertices)
+    radius_ = std::max(radius_, glm::length(v.position - centre));
+}
+
+const Mesh* Mesh::Primitive(std::string_view name) {
+  // Process-wide like MeshPrimitives::Find, and never destroyed, so a mesh pointer held by a
+  // batch stays valid whatever the order of shutdown. The list is fixed: built in one go.
+  static const auto* meshes = [] {
+    auto* list = new std::vector<std::unique_ptr<Mesh>>();
+    for (const char* n : {"box", "ramp", "cylinder", "quad", "sphere", "capsule"}) {
+      MeshData data;
+      if (MeshPrimitives::Build(n, data))
+        list->push_back(std::make_unique<Mesh>(n, std::move(data)));
+    }
+    return list;
+  }();
+  for (const auto& m : *meshes)
+    if (m->Name() == name) return m.get();
+  return nullptr;
+}
+
+}  // namespace Engine

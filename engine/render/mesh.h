@@ -1,0 +1,40 @@
+#pragma once
+// Mesh: geometry a renderer draws, with its bounds.
+//
+//   Mesh::Primitive(name) — a generated primitive ("box", "ramp", "cylinder", "quad", "sphere",
+//                           "capsule"), built once per process and shared read-only
+//   Mesh(data)            — a mesh code builds and owns
+//
+// Draw batches are keyed by the Mesh pointer, so every renderer naming the same primitive
+// shares one mesh and can be drawn in one instanced call.
+
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/mesh_primitives.h"
+
+namespace Engine {
+
+class Mesh {
+ public:
+  Mesh(std::string name, MeshData data);
+
+  const std::string& Name() const { return name_; }
+  const MeshData& Data() const { return data_; }
+  const Vector3& BoundsMin() const { return min_; }
+  const Vector3& BoundsMax() const { return max_; }
+  // Radius of the sphere round the bounds' centre that holds every vertex.
+  float BoundingRadius() const { return radius_; }
+
+  static const Mesh* Primitive(std::string_view name);
+
+ private:
+  std::string name_;
+  MeshData data_;
+  Vector3 min_{0};
+  Vector3 max_{0};
+  float radius_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,64 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/game_object.h"
+#include "engine/render/render_registry.h"
+#include "engine/scene.h"
+
+namespace Engine {
+
+struct MeshRendererSlot {
+  static int32_t& Of(MeshRenderer& r) { return r.registrySlot_; }
+};
+
+std::vector<Material*> MeshRenderer::SharedMaterials() const {
+  std::vector<Material*> out;
+  out.reserve(materials.size());
+  for (const auto& m : materials) out.push_back(m.Get());
+  return out;
+}
+
+void MeshRenderer::SetSharedMaterials(const std::vector<Material*>& list) {
+  materials.assign(list.begin(), list.end());
+}
+
+Material* MeshRenderer::SharedMaterial() const {
+  return materials.empty() ? nullptr : materials.front().Get();
+}
+
+void MeshRenderer::SetSharedMaterial(Material* material) {
+  if (materials.empty()) {
+    materials.emplace_back(material);
+  } else {
+    materials.front() = material;
+  }
+}
+
+Material* MeshRenderer::SharedMaterialAt(int index) const {
+  if (index < 0 || index >= MaterialCount()) return nullptr;
+  return materials[static_cast<std::size_t>(index)].Get();
+}
+
+const Mesh* MeshRenderer::CurrentMesh() const {
+  MeshFilter* f = filter_.Get();
+  if (!f) {
+    f = GetComponent<MeshFilter>();
+    filter_ = f;
+  }
+  return f ? f->SharedMesh() : nullptr;
+}
+
+void MeshRenderer::OnEnable() {
+  detail::RenderRegistryOf(Scene()).meshRenderers.Add(this, registrySlot_);
+}
+
+void MeshRenderer::OnDisable() {
+  detail::RenderRegistryOf(Scene()).meshRenderers.Remove(registrySlot_, &MeshRendererSlot::Of);
+}
+
+void MeshRenderer::Reflect(Fields<MeshRenderer>& f) {
+  f.Field("materials", &MeshRenderer::materials)
+      .Field("sortingLayerName", &MeshRenderer::sortingLayerName)
+      .Field("sortingOrder", &MeshRenderer::sortingOrder);
+}
+
+}  // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+// What the renderer draws and lights with, per scene: the enabled renderers, particle systems,
+// cameras and lights. Components enter it when enabled on an active object and leave when
+// disabled, so a frame walks only what can be seen, never the whole hierarchy.
+// Engine-internal: game code goes through the components.
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+class MeshRenderer;
+class ParticleSystem;
+class Camera;
+class Light;
+
+namespace detail {
+
+// Swap-remove lists; each member keeps its own slot so leaving costs O(1).
+template <class T>
+struct SlotList {
+  std::vector<T*> items;
+  void Add(T* item, int32_t& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int32_t>(items.size());
+    items.push_back(item);
+  }
+  template <class SlotOf>
+  void Remove(int32_t& slot, SlotOf slotOf) {
+    if (slot < 0) return;
+    T* last = items.back();
+    items[static_cast<std::size_t>(slot)] = last;
+    slotOf(*last) = slot;
+    items.pop_back();
+    slot = -1;
+  }
+};
+
+struct RenderRegistry {
+  SlotList<MeshRenderer> meshRenderers;
+  SlotList<ParticleSystem> particleSystems;
+  // Cameras and lights keep enabling order (the first enabled camera is the main one), and
+  // there are few of them.
+  std::vector<Camera*> cameras;
+  std::vector<Light*> lights;
+};
+
+RenderRegistry& RenderRegistryOf(Scene& scene);
+
+}  // namespace detail
+}  // namespace Engine

@@ -1,0 +1,224 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/render_settings.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+
+namespace Engine {
+namespace detail {
+
+RenderRegistry& RenderRegistryOf(Scene& scene) {
+  return scene.Statics<RenderRegistry>();
+}
+
+}  // namespace detail
+
+namespace {
+
+struct RendererSlot {
+  std::unique_ptr<Renderer> renderer;
+};
+
+// The camera's view volume as a test for bounding spheres in view space.
+class ViewVolume {
+ public:
+  explicit ViewVolume(const Camera& camera)
+      : view_(camera.WorldToCameraMatrix()),
+        near_(camera.nearClipPlane),
+        far_(camera.farClipPlane) {
+    const float tanV = std::tan(camera.fieldOfView * Math::kDeg2Rad * 0.5f);
+    const float tanH = tanV * camera.Aspect();
+    // Side planes through the eye: inside when x cos(a) - z sin(a) <= 0 with tan(a) = tanH.
+    const float h = std::sqrt(1 + tanH * tanH);
+    const float v = std::sqrt(1 + tanV * tanV);
+    hCos_ = 1 / h;
+    hSin_ = tanH / h;
+    vCos_ = 1 / v;
+    vSin_ = tanV / v;
+  }
+
+  bool Touches(const Vector3& worldCentre, float radius) const {
+    const Vector4 c = view_ * Vector4(worldCentre, 1);
+    if (c.z + radius < near_ || c.z - radius > far_) return false;
+    if (std::fabs(c.x) * hCos_ - c.z * hSin_ > radius) return false;
+    if (std::fabs(c.y) * vCos_ - c.z * vSin_ > radius) return false;
+    return true;
+  }
+
+ private:
+  Matrix4 view_;
+  float near_, far_;
+  float hCos_, hSin_, vCos_, vSin_;
+};
+
+Camera* MainCamera(const detail::RenderRegistry& registry) {
+  for (Camera* c : registry.cameras)
+    if (c->isMain) return c;
+  return registry.cameras.empty() ? nullptr : registry.cameras.front();
+}
+
+float LargestScale(const Matrix4& m) {
+  return std::max(
+      {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+bool SameBatch(const auto& a, const auto& b) {
+  return a.layer == b.layer && a.order == b.order && a.queue == b.queue &&
+         a.material == b.material && a.mesh == b.mesh;
+}
+
+}  // namespace
+
+Renderer::Renderer(Scene& scene) : scene_(scene) {
+  scene_.AddSystem(this);
+}
+
+Renderer::~Renderer() {
+  scene_.RemoveSystem(this);
+}
+
+Renderer* Renderer::Of(Scene& scene) {
+  auto& slot = scene.Statics<RendererSlot>();
+  if (!slot.renderer && scene.IsPlaying()) slot.renderer = std::make_unique<Renderer>(scene);
+  return slot.renderer.get();
+}
+
+Renderer* Renderer::Find(Scene& scene) {
+  return scene.Statics<RendererSlot>().renderer.get();
+}
+
+void Renderer::SetBackend(RenderBackend* backend) {
+  backend_ = backend ? backend : &null_;
+}
+
+void Renderer::SetSortingLayers(std::vector<std::string> names) {
+  if (names.empty()) names.push_back("Default");
+  sortingLayers_ = std::move(names);
+}
+
+int Renderer::SortingLayerIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < sortingLayers_.size(); ++i)
+    if (sortingLayers_[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+void Renderer::Render(Scene& scene) {
+  const detail::RenderRegistry& registry = detail::RenderRegistryOf(scene);
+  const Camera* camera = MainCamera(registry);
+  if (!camera) {
+    stats_ = {};
+    return;
+  }
+  items_.clear();
+  instances_.clear();
+  GatherMeshes(*camera);
+  GatherParticles(*camera);
+
+  FrameView frame;
+  frame.view = camera->WorldToCameraMatrix();
+  frame.projection = camera->ProjectionMatrix();
+  frame.cameraPosition = camera->Transform().Position();
+  frame.width = Screen::Width();
+  frame.height = Screen::Height();
+  frame.clearColor = camera->backgroundColor;
+  frame.fog = {RenderSettings::Fog(), RenderSettings::FogColor(),
+               RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance()};
+  frame.skybox = RenderSettings::Skybox();
+  frame.ambientLight = RenderSettings::AmbientLight();
+  for (const Light* light : registry.lights) {
+    if (light->type != LightType::Directional) continue;
+    frame.sun = {true, light->Direction(), light->color, light->intensity};
+    break;
+  }
+
+  backend_->BeginFrame(frame);
+  Submit();
+  backend_->EndFrame();
+  stats_ = backend_->LastFrameStats();
+}
+
+void Renderer::GatherMeshes(const Camera& camera) {
+  const ViewVolume volume(camera);
+  for (MeshRenderer* r : detail::RenderRegistryOf(scene_).meshRenderers.items) {
+    const Mesh* mesh = r->CurrentMesh();
+    if (!mesh || r->MaterialCount() == 0) continue;
+    const Matrix4& model = r->Transform().LocalToWorldMatrix();
+    const Vector3 centre =
+        Vector3(model * Vector4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1));
+    if (!volume.Touches(centre, mesh->BoundingRadius() * LargestScale(model))) continue;
+    const auto instance = static_cast<uint32_t>(instances_.size());
+    bool drawn = false;
+    const int32_t layer = SortingLayerIndex(r->sortingLayerName);
+    for (int i = 0; i < r->MaterialCount(); ++i) {
+      const Material* m = r->SharedMaterialAt(i);
+      if (!m) continue;
+      items_.push_back(
+          {layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
+      drawn = true;
+    }
+    if (drawn) instances_.push_back({model, Color::White()});
+  }
+}
+
+void Renderer::GatherParticles(const Camera& camera) {
+  const Quaternion facing = camera.Transform().Rotation();
+  const Matrix4 rotation = glm::mat4_cast(facing);
+  for (ParticleSystem* ps : detail::RenderRegistryOf(scene_).particleSystems.items) {
+    if (ps->ParticleCount() == 0) continue;
+    const Material* m = ps->material.Get();
+    const Mesh* mesh = Mesh::Primitive(ps->mesh);
+    if (!m || !mesh) continue;
+    const int32_t layer = SortingLayerIndex(ps->sortingLayerName);
+    for (const Particle& p : ps->Particles()) {
+      const float size = ps->CurrentSize(p);
+      Matrix4 model = glm::translate(Matrix4(1.0f), ps->WorldPosition(p)) * rotation;
+      model = glm::scale(model, Vector3(size));
+      const auto instance = static_cast<uint32_t>(instances_.size());
+      instances_.push_back({model, ps->CurrentColor(p)});
+      items_.push_back(
+          {layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
+    }
+  }
+}
+
+void Renderer::Submit() {
+  // Instance order breaks ties, so equal keys keep gathering order and every run draws alike.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.materialId != b.materialId) return a.materialId < b.materialId;
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    return a.instance < b.instance;
+  });
+  sorted_.clear();
+  for (const Item& item : items_) sorted_.push_back(instances_[item.instance]);
+  std::size_t start = 0;
+  while (start < items_.size()) {
+    std::size_t end = start + 1;
+    while (end < items_.size() && SameBatch(items_[start], items_[end])) ++end;
+    const Item& head = items_[start];
+    DrawBatch batch;
+    batch.mesh = head.mesh;
+    batch.material = head.material;
+    batch.instances = std::span<const InstanceData>(sorted_.data() + start, end - start);
+    batch.sortingLayer = head.layer;
+    batch.sortingOrder = head.order;
+    backend_->Draw(batch);
+    start = end;
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,80 @@
+#pragma once
+// Renderer: the scene system that draws a frame through a RenderBackend.
+//
+//   Renderer::Of(scene)   — the scene's renderer, created on first use with a null backend
+//                           (playing scenes only); Find(scene) does not create it
+//   SetBackend(backend)   — a backend the caller owns (the window's OpenGL ES one); nullptr
+//                           returns to the null backend
+//   SetSortingLayers      — layer names in draw order; "Default" alone at first
+//   DrawCallsLastFrame / InstancesLastFrame / BatchesLastFrame — the backend's counts
+//
+// Each frame, after every LateUpdate: the main camera's view; every enabled MeshRenderer on an
+// active object whose bounds meet the view, once per filled material slot; every live particle
+// of enabled particle systems, as a quad facing the camera. Draws are sorted by sorting layer,
+// sorting order, render queue, material and mesh, and each run of the same mesh and material
+// becomes one instanced batch: a crowd costs draw calls per material, not per character. The
+// work lists keep their capacity, so a frame allocates nothing once the scene is warm. Without
+// a camera nothing is drawn and the counts are zero.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_backend.h"
+#include "engine/scene.h"
+
+namespace Engine {
+
+class Camera;
+
+class Renderer final : public SceneSystem {
+ public:
+  explicit Renderer(Scene& scene);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  static Renderer* Of(Scene& scene);
+  static Renderer* Find(Scene& scene);
+
+  void SetBackend(RenderBackend* backend);
+  RenderBackend& Backend() const { return *backend_; }
+
+  void SetSortingLayers(std::vector<std::string> names);
+  // Draw position of a layer; unknown names draw with the first layer.
+  int SortingLayerIndex(std::string_view name) const;
+
+  int DrawCallsLastFrame() const { return stats_.drawCalls; }
+  int InstancesLastFrame() const { return stats_.instances; }
+  int BatchesLastFrame() const { return stats_.batches; }
+
+  void Render(Scene& scene) override;
+
+ private:
+  struct Item {
+    int32_t layer;
+    int32_t order;
+    int32_t queue;
+    int32_t materialId;
+    const Mesh* mesh;
+    const Material* material;
+    uint32_t instance;  // index into instances_
+  };
+
+  void GatherMeshes(const Camera& camera);
+  void GatherParticles(const Camera& camera);
+  void Submit();
+
+  Scene& scene_;
+  NullRenderBackend null_;
+  RenderBackend* backend_ = &null_;
+  std::vector<std::string> sortingLayers_{"Default"};
+  std::vector<Item> items_;
+  std::vector<InstanceData> instances_;
+  std::vector<InstanceData> sorted_;
+  RenderStats stats_;
+};
+
+}  // namespace Engine
