@@ -1,13 +1,16 @@
 #pragma once
-// Appliers that make an object follow the current ambiance's shared special materials.
+// Appliers that put the ambiance controller's shared special materials on a renderer.
 //
-//   AmbianceSpecialBase  — autoApply; OnStart applies once before the first frame
-//   AmbianceSpecialColor — puts the special material `id` into one material slot of the renderer
+//   AmbianceSpecialBase  — autoApply; OnStart (before the first frame) applies once when set
+//   AmbianceSpecialColor — puts the special material `id` into slot `matIdx` of the renderer
 //
-// Crowd characters switch their look by setting `id` and calling Apply. Until materials and the
-// ambiance controller exist, Apply only remembers which id is shown, so game code and tests can
-// already rely on the switching.
+// Material appliers act once: later ambiance changes recolour the shared materials in place, so
+// they never listen for changes. Crowd characters switch their look by setting `id` and calling
+// Apply. A `matIdx` outside the renderer's slots is logged as an error and changes nothing.
+// In a scene without an AmbianceController (a template checked on its own, a test of the crowd)
+// the appliers quietly do nothing: there is no ambiance to follow, so nothing is misconfigured.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
@@ -34,7 +37,7 @@ class AmbianceSpecialColor : public AmbianceSpecialBase {
   bool allowFlip = false;
 
   void Apply() override;
-  // The id shown by the last Apply; empty before the first.
+  // The id asked for by the last Apply, shown or not; empty before the first.
   const std::string& AppliedId() const { return appliedId_; }
   int ApplyCount() const { return applyCount_; }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/image.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/registry.h"
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
   TypeRegistry::DataAsset<PhysicsSettings>("PhysicsSettings");
   TypeRegistry::Component<Animator>("Animator");
   TypeRegistry::Component<Text>("Text");
+  TypeRegistry::Component<Image>("Image");
   TypeRegistry::DataAsset<Texture>("Texture");
   TypeRegistry::DataAsset<Shader>("Shader");
   TypeRegistry::DataAsset<Material>("Material");

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ambiance/ambiance_controller.h"
 #include "actors/ai.h"
 #include "actors/ai_spawner.h"
 #include "actors/player.h"
@@ -101,7 +102,9 @@ IInputsListener* CoreController::GetCurrentInputsListener() const {
 
 void CoreController::EnterWarmup() {
   Cleanup();
-  // The ambiance controller joins here with the ambiance's arrival.
+  // The player's ambiance is re-applied at every level, never on fire.
+  if (Ambiance::AmbianceController* ambiance = Ambiance::AmbianceController::Instance())
+    ambiance->SetLevelIdx(static_cast<int32_t>(currentLevelIdx_), false, true);
   GenerateLevel();
   if (currentLevelPrefabs.empty()) {
     Engine::Log::Error("Level " + std::to_string(currentLevelIdx_ + 1) +

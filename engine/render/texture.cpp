@@ -113,9 +113,9 @@ void Texture::Generate() const {
       } else if (kind == "checker") {
         c = colors[static_cast<std::size_t>((x * side / w + y * side / h) % 2)];
       }
-      const std::size_t i =
-          (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
-          4;
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                             static_cast<std::size_t>(x)) *
+                            4;
       pixels_[i] = ToByte(c.r);
       pixels_[i + 1] = ToByte(c.g);
       pixels_[i + 2] = ToByte(c.b);

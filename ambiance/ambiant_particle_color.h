@@ -1,0 +1,31 @@
+#pragma once
+// AmbiantParticleColor: gives the particle system on its object the start colour that the current
+// (base, never fire) ambiance assigns to the special-colour id `id`, from its first frame and
+// after every ambiance change. Particles already emitted keep their colour.
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "engine/render/particle_system.h"
+
+namespace Ambiance {
+
+class AmbiantParticleColor : public Engine::Component {
+ public:
+  std::string id;
+  // Replaced before the first frame by the particle system on the same object.
+  Engine::Ref<Engine::ParticleSystem> part;
+
+  void Start() override;
+
+  static void Reflect(Engine::Fields<AmbiantParticleColor>& f) {
+    f.Field("id", &AmbiantParticleColor::id).Field("part", &AmbiantParticleColor::part);
+  }
+
+ private:
+  void onAmbianceChange();
+};
+
+}  // namespace Ambiance
