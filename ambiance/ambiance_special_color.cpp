@@ -24,16 +24,11 @@ void AmbianceSpecialColor::Apply() {
     Engine::Log::Error("AmbianceSpecialColor failed to find special material id " + id, this);
     return;
   }
-  std::vector<Engine::Material*> materials = renderer->SharedMaterials();
-  if (matIdx < 0 || matIdx >= static_cast<int32_t>(materials.size())) {
-    Engine::Log::Error("AmbianceSpecialColor failed to set material at index " +
-                           std::to_string(matIdx) + ", renderer max index is " +
-                           std::to_string(static_cast<int32_t>(materials.size()) - 1),
+  if (!renderer->SetSharedMaterialAt(matIdx, material)) {
+    Engine::Log::Error("AmbianceSpecialColor failed to set material at index " + std::to_string(matIdx) +
+                           ", renderer max index is " + std::to_string(renderer->MaterialCount() - 1),
                        this);
-    return;
   }
-  materials[static_cast<std::size_t>(matIdx)] = material;
-  renderer->SetSharedMaterials(materials);
 }
 
 }  // namespace Ambiance

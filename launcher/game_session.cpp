@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
+#include "engine/render/renderer.h"
 #include "gameflow/core_controller.h"
 
 namespace Launcher {
@@ -19,6 +20,7 @@ GameSession::GameSession(Engine::AssetDatabase& db, Engine::TouchSource& source,
   // Moved objects reach the physics world at the next step, or when code asks for it.
   Engine::Physics::SetAutoSyncTransforms(false);
   Engine::Input::Install(*scene_, source);
+  if (options.render) Engine::Renderer::Of(*scene_);
   loop_ = std::make_unique<Engine::MainLoop>(*scene_, options.frameStep);
   const Engine::GameObject* game = db.Load<Engine::GameObject>(options.sceneTemplate);
   if (!game) {

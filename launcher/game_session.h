@@ -22,6 +22,9 @@ struct SessionOptions {
   int32_t seed = 0;  // the level generator's and the global generator's seed
   float frameStep = 1.0f / 60.0f;
   std::string sceneTemplate = "scenes/Game";
+  // Draw every frame (into the null backend when there is no window) and count draw calls. The
+  // headless frame the benchmarks measure leaves it off.
+  bool render = false;
 };
 
 struct LevelOutcome {

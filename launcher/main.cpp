@@ -12,6 +12,7 @@
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/render/renderer.h"
 #include "gameflow/core_behaviour.h"
 #include "gameflow/core_controller.h"
 #include "launcher/asset_check.h"
@@ -114,10 +115,13 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   std::vector<double> costs;
   costs.reserve(static_cast<std::size_t>(frames));
   const int64_t allocsBefore = Engine::AllocationCount();
+  int64_t drawCalls = 0;
+  const Engine::Renderer* renderer = Engine::Renderer::Find(session.Scene());
   for (int64_t i = 0; i < frames; ++i) {
     const auto t0 = Clock::now();
     session.Step();
     costs.push_back(Milliseconds(Clock::now() - t0));
+    if (renderer) drawCalls += renderer->DrawCallsLastFrame();
   }
   const int64_t allocs = Engine::AllocationCount() - allocsBefore;
   std::vector<double> sorted = costs;
@@ -129,9 +133,13 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
                                      static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
   std::printf(
       "bench-crowd %d characters, %lld frames: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
-      "%.2f allocations per frame, warm-up %.1f ms, %d crushed\n",
+      "%.2f allocations per frame, warm-up %.1f ms, %d crushed%s\n",
       crowd, static_cast<long long>(frames), mean, p99, crowd > 0 ? mean * 1000.0 / crowd : 0.0,
-      static_cast<double>(allocs) / static_cast<double>(frames), warmup, session.Core().AiKilled());
+      static_cast<double>(allocs) / static_cast<double>(frames), warmup, session.Core().AiKilled(),
+      renderer ? (", " + std::to_string(static_cast<double>(drawCalls) / static_cast<double>(frames)) +
+                  " draw calls per frame")
+                     .c_str()
+               : "");
   return 0;
 }
 

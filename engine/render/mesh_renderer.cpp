@@ -33,6 +33,12 @@ void MeshRenderer::SetSharedMaterial(Material* material) {
   }
 }
 
+bool MeshRenderer::SetSharedMaterialAt(int index, Material* material) {
+  if (index < 0 || index >= MaterialCount()) return false;
+  materials[static_cast<std::size_t>(index)] = material;
+  return true;
+}
+
 Material* MeshRenderer::SharedMaterialAt(int index) const {
   if (index < 0 || index >= MaterialCount()) return nullptr;
   return materials[static_cast<std::size_t>(index)].Get();

@@ -34,6 +34,9 @@ class MeshRenderer : public Component {
   Material* SharedMaterial() const;
   // Replaces slot 0, creating it when the renderer has none.
   void SetSharedMaterial(Material* material);
+  // One slot, in place: what a copy, change and write-back of the list does, without the copy
+  // (a crowd switches slots every time a character is crushed). False when out of range.
+  bool SetSharedMaterialAt(int index, Material* material);
   int MaterialCount() const { return static_cast<int>(materials.size()); }
   Material* SharedMaterialAt(int index) const;  // nullptr outside the slots
   // The mesh of the object's MeshFilter, or nullptr without one.

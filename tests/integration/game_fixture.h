@@ -44,9 +44,10 @@ class GameFixture : public ::testing::Test {
   }
 
   Engine::AssetDatabase& Db() { return *db_; }
-  Launcher::GameSession& Start(Engine::TouchSource& source, int32_t seed = 7) {
+  Launcher::GameSession& Start(Engine::TouchSource& source, int32_t seed = 7, bool render = false) {
     session_.reset();  // a new start is a new launch of the game
-    session_ = std::make_unique<Launcher::GameSession>(*db_, source, Launcher::SessionOptions{.seed = seed});
+    session_ = std::make_unique<Launcher::GameSession>(*db_, source,
+                                                       Launcher::SessionOptions{.seed = seed, .render = render});
     EXPECT_TRUE(session_->Ready());
     return *session_;
   }

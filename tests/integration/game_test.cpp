@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "actors/ai_spawner.h"
 #include "actors/zones.h"
+#include "engine/render/renderer.h"
 #include "gameflow/cam_controller.h"
 #include "integration/game_fixture.h"
 
@@ -148,6 +150,26 @@ TEST_F(GameTest, ReachingTheWinZoneWinsAndTheWaveColoursTheSurvivors) {
     EXPECT_EQ(ai->specialColor->AppliedId(), ai->winColorId);
   }
   EXPECT_GT(survivors, 0);
+}
+
+// Draw calls grow with the materials in view, not with the crowd: the characters are instanced.
+TEST_F(GameTest, ACrowdCostsDrawCallsPerMaterialNotPerCharacter) {
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches, 7, true);
+  Section* arena = OnlySection("bench/crowd_arena");
+  AISpawner* spawner = arena->GameObject().GetComponentInChildren<AISpawner>(true);
+  const int32_t saved = spawner->count;
+  int draws[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    spawner->count = i == 0 ? 50 : 2000;
+    PlayOnly(s, arena);
+    Frames(2);
+    draws[i] = Engine::Renderer::Find(s.Scene())->DrawCallsLastFrame();
+  }
+  spawner->count = saved;
+  EXPECT_GT(draws[0], 0);
+  EXPECT_LE(draws[1], draws[0] + 2);
+  EXPECT_LT(draws[1], 30);
 }
 
 // Every section a level can be made of must be winnable by someone who plays sensibly.
