@@ -97,8 +97,7 @@ void AmbianceController::SetRandomAmbiance() {
 Engine::Material* AmbianceController::GetSpecialMat(const std::string& id, bool allowFlip) const {
   if (!specialMats_) return nullptr;
   if (flip_ && allowFlip) {
-    if (auto it = specialMats_->find(GetFlippedId(id)); it != specialMats_->end())
-      return it->second.get();
+    if (auto it = specialMats_->find(GetFlippedId(id)); it != specialMats_->end()) return it->second.get();
   }
   auto it = specialMats_->find(id);
   return it == specialMats_->end() ? nullptr : it->second.get();
@@ -134,8 +133,7 @@ void AmbianceController::ApplySpecialColor(const AmbianceDef& def) {
     if (Engine::Material* mat = GetSpecialMat(sc.id, false)) {
       ApplySpecialColorToMat(*mat, sc);
     } else {
-      Engine::Log::Error("Ambiance " + def.Name() +
-                             " is trying to set undefined special material " + sc.id +
+      Engine::Log::Error("Ambiance " + def.Name() + " is trying to set undefined special material " + sc.id +
                              ". Please check ambiance or define it in AmbianceController ",
                          this);
     }
@@ -144,8 +142,7 @@ void AmbianceController::ApplySpecialColor(const AmbianceDef& def) {
   }
 }
 
-void AmbianceController::ApplySpecialColorToMat(Engine::Material& mat,
-                                                const SpecialColorDef& sc) const {
+void AmbianceController::ApplySpecialColorToMat(Engine::Material& mat, const SpecialColorDef& sc) const {
   if (auto it = debugColors.find(sc.id); it != debugColors.end()) {
     mat.SetColor("_TintColor", it->second);
     mat.SetColor("_ColorAdd", it->second);

@@ -17,13 +17,11 @@ const SpecialPrefabDef* AmbianceDef::GetSpecialPrefab(const std::string& id) con
 }
 
 void AmbianceDef::TryDefault() {
-  if (AmbianceController* controller = AmbianceController::Instance())
-    controller->TryAmbiance(this, false);
+  if (AmbianceController* controller = AmbianceController::Instance()) controller->TryAmbiance(this, false);
 }
 
 void AmbianceDef::TryOnFire() {
-  if (AmbianceController* controller = AmbianceController::Instance())
-    controller->TryAmbiance(this, true);
+  if (AmbianceController* controller = AmbianceController::Instance()) controller->TryAmbiance(this, true);
 }
 
 }  // namespace Ambiance

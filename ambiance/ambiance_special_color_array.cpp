@@ -17,8 +17,8 @@ void AmbianceSpecialColorArray::Apply() {
   for (const MaterialOverride& o : ids) {
     Engine::Material* material = controller->GetSpecialMat(o.specialMatId, false);
     if (!material) {
-      Engine::Log::Error(
-          "AmbianceSpecialColorArray failed to find special material id " + o.specialMatId, this);
+      Engine::Log::Error("AmbianceSpecialColorArray failed to find special material id " + o.specialMatId,
+                         this);
       return;
     }
     if (o.rendererIdx >= 0 && o.rendererIdx < static_cast<int32_t>(materials.size())) {

@@ -33,8 +33,7 @@ enum class SavedDataTUCategory : int32_t {
 class SavedDataTUType : public Vorn::Toolkit::Inventory::TUTypeStrId<SavedDataTUCategory> {
  public:
   SavedDataTUType() = default;
-  SavedDataTUType(SavedDataTUCategory category, std::string id)
-      : TUTypeStrId(category, std::move(id)) {}
+  SavedDataTUType(SavedDataTUCategory category, std::string id) : TUTypeStrId(category, std::move(id)) {}
 
   static const SavedDataTUType CURRENCY;
   static const SavedDataTUType BEST_SCORE_DEFAULT;

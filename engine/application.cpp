@@ -5,7 +5,11 @@ namespace {
 int g_targetFrameRate = 60;
 }  // namespace
 
-int Application::TargetFrameRate() { return g_targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
+int Application::TargetFrameRate() {
+  return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+  g_targetFrameRate = fps;
+}
 
 }  // namespace Engine

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-Transform& Component::Transform() const { return *transform_; }
+Transform& Component::Transform() const {
+  return *transform_;
+}
 Scene& Component::Scene() const {
   return gameObject_->Scene();
 }

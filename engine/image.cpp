@@ -9,9 +9,7 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Reflect(Fields<Image>& f) {
-  f.Field("color", &Image::color)
-      .Field("sprite", &Image::sprite)
-      .Field("fillAmount", &Image::fillAmount);
+  f.Field("color", &Image::color).Field("sprite", &Image::sprite).Field("fillAmount", &Image::fillAmount);
 }
 
 }  // namespace Engine

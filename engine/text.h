@@ -26,9 +26,8 @@ enum class TextAlignment : int32_t { Left = 0, Center = 1, Right = 2 };
 template <>
 struct EnumNames<TextAlignment> {
   static std::vector<std::pair<std::string_view, TextAlignment>> Names() {
-    return {{"Left", TextAlignment::Left},
-            {"Center", TextAlignment::Center},
-            {"Right", TextAlignment::Right}};
+    return {
+        {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
   }
 };
 

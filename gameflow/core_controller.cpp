@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "ambiance/ambiance_controller.h"
 #include "actors/ai.h"
 #include "actors/ai_spawner.h"
 #include "actors/player.h"
 #include "actors/rotating_level.h"
+#include "ambiance/ambiance_controller.h"
 #include "gameflow/cam_controller.h"
 #include "gameflow/level_generator.h"
 #include "toolkit/pooling/pools_manager.h"

@@ -64,8 +64,9 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   int wins = 0;
   for (int64_t i = 0; i < options.levels; ++i) {
     // Without --start-level the run goes on from the player's saved level, as the game would.
-    const Launcher::LevelOutcome o = options.startLevel > 0 && i == 0 ? session.PlayLevel(options.startLevel, 180.0f)
-                                                                      : session.PlayNextLevel(180.0f);
+    const Launcher::LevelOutcome o = options.startLevel > 0 && i == 0
+                                         ? session.PlayLevel(options.startLevel, 180.0f)
+                                         : session.PlayNextLevel(180.0f);
     const int64_t level = o.levelIdx;
     const char* result = o.won ? "won" : o.timedOut ? "lost (out of time)" : "lost";
     std::printf("level %lld: %s in %.1f s of game time, %d of %d crushed\n",
@@ -76,7 +77,8 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   }
   const AppController* app = session.App();
   std::printf("autoplay: %d of %lld levels won; saved level %lld, %lld coins, best score %lld\n", wins,
-              static_cast<long long>(options.levels), app ? static_cast<long long>(session.App()->GetPlayerLevel() + 1) : 0LL,
+              static_cast<long long>(options.levels),
+              app ? static_cast<long long>(session.App()->GetPlayerLevel() + 1) : 0LL,
               app ? static_cast<long long>(session.App()->GetCurrencies()) : 0LL,
               app ? static_cast<long long>(session.App()->GetBestScore()) : 0LL);
   return 0;

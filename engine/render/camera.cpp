@@ -59,20 +59,19 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
-  return {screen.x / static_cast<float>(Screen::Width()),
-          screen.y / static_cast<float>(Screen::Height()), screen.z};
+  return {screen.x / static_cast<float>(Screen::Width()), screen.y / static_cast<float>(Screen::Height()),
+          screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-  return {viewport.x * static_cast<float>(Screen::Width()),
-          viewport.y * static_cast<float>(Screen::Height()), viewport.z};
+  return {viewport.x * static_cast<float>(Screen::Width()), viewport.y * static_cast<float>(Screen::Height()),
+          viewport.z};
 }
 
 Matrix4 Camera::WorldToCameraMatrix() const {
   // Rotation and position only: a scaled camera object must not squash the picture.
   const Engine::Transform& t = Transform();
-  const Matrix4 cameraToWorld =
-      glm::translate(Matrix4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+  const Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
   return glm::inverse(cameraToWorld);
 }
 

@@ -9,8 +9,7 @@ namespace Engine {
 Mesh::Mesh(std::string name, MeshData data) : name_(std::move(name)), data_(std::move(data)) {
   data_.Bounds(min_, max_);
   const Vector3 centre = (min_ + max_) * 0.5f;
-  for (const MeshVertex& v : data_.vertices)
-    radius_ = std::max(radius_, glm::length(v.position - centre));
+  for (const MeshVertex& v : data_.vertices) radius_ = std::max(radius_, glm::length(v.position - centre));
 }
 
 const Mesh* Mesh::Primitive(std::string_view name) {
@@ -20,8 +19,7 @@ const Mesh* Mesh::Primitive(std::string_view name) {
     auto* list = new std::vector<std::unique_ptr<Mesh>>();
     for (const char* n : {"box", "ramp", "cylinder", "quad", "sphere", "capsule"}) {
       MeshData data;
-      if (MeshPrimitives::Build(n, data))
-        list->push_back(std::make_unique<Mesh>(n, std::move(data)));
+      if (MeshPrimitives::Build(n, data)) list->push_back(std::make_unique<Mesh>(n, std::move(data)));
     }
     return list;
   }();

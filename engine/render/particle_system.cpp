@@ -20,8 +20,7 @@ Color Multiply(const Color& a, const Color& b) {
 }
 
 Color Mix(const Color& a, const Color& b, float t) {
-  return {Math::Lerp(a.r, b.r, t), Math::Lerp(a.g, b.g, t), Math::Lerp(a.b, b.b, t),
-          Math::Lerp(a.a, b.a, t)};
+  return {Math::Lerp(a.r, b.r, t), Math::Lerp(a.g, b.g, t), Math::Lerp(a.b, b.b, t), Math::Lerp(a.a, b.a, t)};
 }
 
 Vector3 RandomDirection() {
@@ -108,13 +107,11 @@ Color ParticleColorOverLifetime::Evaluate(float t) const {
 }
 
 void ParticleColorOverLifetime::Reflect(Fields<ParticleColorOverLifetime>& f) {
-  f.Field("enabled", &ParticleColorOverLifetime::enabled)
-      .Field("keys", &ParticleColorOverLifetime::keys);
+  f.Field("enabled", &ParticleColorOverLifetime::enabled).Field("keys", &ParticleColorOverLifetime::keys);
 }
 
 void ParticleSizeOverLifetime::Reflect(Fields<ParticleSizeOverLifetime>& f) {
-  f.Field("enabled", &ParticleSizeOverLifetime::enabled)
-      .Field("size", &ParticleSizeOverLifetime::size);
+  f.Field("enabled", &ParticleSizeOverLifetime::enabled).Field("size", &ParticleSizeOverLifetime::size);
 }
 
 void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
@@ -170,8 +167,7 @@ void ParticleSystem::EmitOne() {
       position = {r * std::cos(phi), 0, r * std::sin(phi)};
       const float spread = std::tan(Math::Clamp(shape.angle, 0.0f, 89.0f) * Math::kDeg2Rad);
       const float edge = shape.radius > 0 ? r / shape.radius : Random::Value();
-      direction = Math::Normalized(
-          Vector3(std::cos(phi) * spread * edge, 1, std::sin(phi) * spread * edge));
+      direction = Math::Normalized(Vector3(std::cos(phi) * spread * edge, 1, std::sin(phi) * spread * edge));
       break;
     }
     case ParticleShapeType::Sphere:
@@ -268,9 +264,8 @@ float ParticleSystem::CurrentSize(const Particle& p) const {
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
-  return main.simulationSpace == ParticleSimulationSpace::World
-             ? p.position
-             : Transform().TransformPoint(p.position);
+  return main.simulationSpace == ParticleSimulationSpace::World ? p.position
+                                                                : Transform().TransformPoint(p.position);
 }
 
 void ParticleSystem::OnEnable() {

@@ -35,9 +35,7 @@ struct RendererSlot {
 class ViewVolume {
  public:
   explicit ViewVolume(const Camera& camera)
-      : view_(camera.WorldToCameraMatrix()),
-        near_(camera.nearClipPlane),
-        far_(camera.farClipPlane) {
+      : view_(camera.WorldToCameraMatrix()), near_(camera.nearClipPlane), far_(camera.farClipPlane) {
     const float tanV = std::tan(camera.fieldOfView * Math::kDeg2Rad * 0.5f);
     const float tanH = tanV * camera.Aspect();
     // Side planes through the eye: inside when x cos(a) - z sin(a) <= 0 with tan(a) = tanH.
@@ -70,13 +68,12 @@ Camera* MainCamera(const detail::RenderRegistry& registry) {
 }
 
 float LargestScale(const Matrix4& m) {
-  return std::max(
-      {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
 bool SameBatch(const auto& a, const auto& b) {
-  return a.layer == b.layer && a.order == b.order && a.queue == b.queue &&
-         a.material == b.material && a.mesh == b.mesh;
+  return a.layer == b.layer && a.order == b.order && a.queue == b.queue && a.material == b.material &&
+         a.mesh == b.mesh;
 }
 
 }  // namespace
@@ -133,8 +130,8 @@ void Renderer::Render(Scene& scene) {
   frame.width = Screen::Width();
   frame.height = Screen::Height();
   frame.clearColor = camera->backgroundColor;
-  frame.fog = {RenderSettings::Fog(), RenderSettings::FogColor(),
-               RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance()};
+  frame.fog = {RenderSettings::Fog(), RenderSettings::FogColor(), RenderSettings::FogStartDistance(),
+               RenderSettings::FogEndDistance()};
   frame.skybox = RenderSettings::Skybox();
   frame.ambientLight = RenderSettings::AmbientLight();
   for (const Light* light : registry.lights) {
@@ -155,8 +152,7 @@ void Renderer::GatherMeshes(const Camera& camera) {
     const Mesh* mesh = r->CurrentMesh();
     if (!mesh || r->MaterialCount() == 0) continue;
     const Matrix4& model = r->Transform().LocalToWorldMatrix();
-    const Vector3 centre =
-        Vector3(model * Vector4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1));
+    const Vector3 centre = Vector3(model * Vector4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1));
     if (!volume.Touches(centre, mesh->BoundingRadius() * LargestScale(model))) continue;
     const auto instance = static_cast<uint32_t>(instances_.size());
     bool drawn = false;
@@ -164,8 +160,7 @@ void Renderer::GatherMeshes(const Camera& camera) {
     for (int i = 0; i < r->MaterialCount(); ++i) {
       const Material* m = r->SharedMaterialAt(i);
       if (!m) continue;
-      items_.push_back(
-          {layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
+      items_.push_back({layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
       drawn = true;
     }
     if (drawn) instances_.push_back({model, Color::White()});
@@ -187,8 +182,7 @@ void Renderer::GatherParticles(const Camera& camera) {
       model = glm::scale(model, Vector3(size));
       const auto instance = static_cast<uint32_t>(instances_.size());
       instances_.push_back({model, ps->CurrentColor(p)});
-      items_.push_back(
-          {layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
+      items_.push_back({layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
     }
   }
 }

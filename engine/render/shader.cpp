@@ -25,8 +25,7 @@ const std::vector<std::unique_ptr<Shader>>& BuiltIns() {
                          {"_ColorAdd", T::Color},
                          {"_EmissionColor", T::Color},
                          {"_EmissionMap", T::Texture}});
-    add("Particles/Unlit",
-        {{"_Color", T::Color}, {"_MainTex", T::Texture}, {"_TintColor", T::Color}});
+    add("Particles/Unlit", {{"_Color", T::Color}, {"_MainTex", T::Texture}, {"_TintColor", T::Color}});
     add("Skybox/Panoramic", {{"_MainTex", T::Texture},
                              {"_SkyColor1", T::Color},
                              {"_SkyColor2", T::Color},

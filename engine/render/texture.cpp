@@ -23,8 +23,7 @@ uint8_t ToByte(float v) {
 }
 
 Color Mix(const Color& a, const Color& b, float t) {
-  return {Math::Lerp(a.r, b.r, t), Math::Lerp(a.g, b.g, t), Math::Lerp(a.b, b.b, t),
-          Math::Lerp(a.a, b.a, t)};
+  return {Math::Lerp(a.r, b.r, t), Math::Lerp(a.g, b.g, t), Math::Lerp(a.b, b.b, t), Math::Lerp(a.a, b.a, t)};
 }
 
 }  // namespace
@@ -46,8 +45,7 @@ void Texture::Validate(std::vector<std::string>& problems) const {
   if (!KnownRecipe(recipe)) {
     problems.push_back("unknown texture recipe \"" + recipe + "\"");
   } else if (static_cast<int>(colors.size()) < ColorsNeeded(recipe)) {
-    problems.push_back("recipe \"" + recipe + "\" needs " + std::to_string(ColorsNeeded(recipe)) +
-                       " colors");
+    problems.push_back("recipe \"" + recipe + "\" needs " + std::to_string(ColorsNeeded(recipe)) + " colors");
   }
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
     problems.push_back("texture size must lie in 1.." + std::to_string(kMaxSide));
@@ -69,18 +67,16 @@ const std::vector<uint8_t>& Texture::Pixels() const {
 Color Texture::GetPixel(int x, int y) const {
   const auto& p = Pixels();
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return Color::Clear();
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) +
-                         static_cast<std::size_t>(x)) *
-                        4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(x)) * 4;
   return {p[i] / 255.0f, p[i + 1] / 255.0f, p[i + 2] / 255.0f, p[i + 3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
   if (!generated_) Generate();
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) +
-                         static_cast<std::size_t>(x)) *
-                        4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(x)) * 4;
   pixels_[i] = ToByte(c.r);
   pixels_[i + 1] = ToByte(c.g);
   pixels_[i + 2] = ToByte(c.b);
@@ -95,8 +91,7 @@ void Texture::Generate() const {
   const int h = Height();
   generated_ = true;
   pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
-  const bool usable =
-      KnownRecipe(recipe) && static_cast<int>(colors.size()) >= ColorsNeeded(recipe);
+  const bool usable = KnownRecipe(recipe) && static_cast<int>(colors.size()) >= ColorsNeeded(recipe);
   const std::string kind = usable ? recipe : "";
   const int side = std::max(1, cells);
   for (int y = 0; y < h; ++y) {
@@ -108,14 +103,12 @@ void Texture::Generate() const {
       } else if (kind == "gradient") {
         c = Mix(colors[0], colors[1], v);
       } else if (kind == "panorama") {
-        c = v < 0.5f ? Mix(colors[0], colors[1], v * 2.0f)
-                     : Mix(colors[1], colors[2], v * 2.0f - 1.0f);
+        c = v < 0.5f ? Mix(colors[0], colors[1], v * 2.0f) : Mix(colors[1], colors[2], v * 2.0f - 1.0f);
       } else if (kind == "checker") {
         c = colors[static_cast<std::size_t>((x * side / w + y * side / h) % 2)];
       }
-      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                             static_cast<std::size_t>(x)) *
-                            4;
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
       pixels_[i] = ToByte(c.r);
       pixels_[i + 1] = ToByte(c.g);
       pixels_[i + 2] = ToByte(c.b);

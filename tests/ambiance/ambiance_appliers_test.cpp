@@ -63,8 +63,7 @@ struct FlipCase {
   const char* expectedId;
 };
 
-class SpecialColorFlipTest : public AmbianceAppliersTest,
-                             public ::testing::WithParamInterface<FlipCase> {};
+class SpecialColorFlipTest : public AmbianceAppliersTest, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(SpecialColorFlipTest, TakesTheFlippedVariantOnlyWhenBothAgree) {
   const FlipCase& c = GetParam();
@@ -96,17 +95,16 @@ TEST_F(AmbianceAppliersTest, SpecialColorSwitchesByIdAndReportsUnknownIds) {
   Engine::LogCapture capture;
   color.id = "crowd_won";
   color.Apply();
-  EXPECT_TRUE(capture.Has(LogLevel::Error,
-                          "AmbianceSpecialColor failed to find special material id crowd_won"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Error, "AmbianceSpecialColor failed to find special material id crowd_won"));
   EXPECT_EQ(renderer.SharedMaterialAt(0), controller.GetSpecialMat("walls", false));
   EXPECT_EQ(color.AppliedId(), "crowd_won");
 
   color.id = "level";
   color.matIdx = 2;
   color.Apply();
-  EXPECT_TRUE(capture.Has(
-      LogLevel::Error,
-      "AmbianceSpecialColor failed to set material at index 2, renderer max index is 1"));
+  EXPECT_TRUE(capture.Has(LogLevel::Error,
+                          "AmbianceSpecialColor failed to set material at index 2, renderer max index is 1"));
   EXPECT_EQ(renderer.SharedMaterials(),
             (std::vector<Material*>{controller.GetSpecialMat("walls", false), &slot1}));
 }
@@ -117,18 +115,17 @@ TEST_F(AmbianceAppliersTest, SpecialColorArrayWritesAllOrNothingForUnknownIds) {
   array.ids = {{0, "walls"}, {1, "bomb"}};
   Engine::LogCapture capture;
   scene.Frame(0.016f);
-  EXPECT_TRUE(capture.Has(LogLevel::Error,
-                          "AmbianceSpecialColorArray failed to find special material id bomb"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Error, "AmbianceSpecialColorArray failed to find special material id bomb"));
   EXPECT_EQ(renderer.SharedMaterials(), (std::vector<Material*>{&slot0, &slot1}));
 
   array.ids = {{1, "walls"}, {5, "level"}, {0, "level"}};
   array.Apply();
-  EXPECT_TRUE(capture.Has(
-      LogLevel::Error,
-      "AmbianceSpecialColorArray failed to set material at index 5, renderer max index is 1"));
-  EXPECT_EQ(renderer.SharedMaterials(),
-            (std::vector<Material*>{controller.GetSpecialMat("level", false),
-                                    controller.GetSpecialMat("walls", false)}));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Error,
+                  "AmbianceSpecialColorArray failed to set material at index 5, renderer max index is 1"));
+  EXPECT_EQ(renderer.SharedMaterials(), (std::vector<Material*>{controller.GetSpecialMat("level", false),
+                                                                controller.GetSpecialMat("walls", false)}));
 }
 
 TEST(AmbianceWithoutController, MaterialAppliersQuietlyLeaveTheRendererAlone) {

@@ -64,8 +64,7 @@ TEST_F(ShippedAmbiances, EveryAmbianceColoursEveryGameSpecialMaterial) {
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->skyPano) << a->Name();
     if (a->fireAmbiance) ++fireVariants;
-    for (const std::string& id : needed)
-      EXPECT_NE(a->GetSpecialColor(id), nullptr) << a->Name() << " " << id;
+    for (const std::string& id : needed) EXPECT_NE(a->GetSpecialColor(id), nullptr) << a->Name() << " " << id;
   }
   EXPECT_GE(fireVariants, 2);
   for (const AmbianceDef* look : AllLooks())

@@ -182,8 +182,7 @@ struct StoredCase {
   bool warns;
 };
 
-class StoredIndexTest : public AmbianceControllerTest,
-                        public ::testing::WithParamInterface<StoredCase> {};
+class StoredIndexTest : public AmbianceControllerTest, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(StoredIndexTest, WarmupShowsTheStoredAmbiance) {
   const StoredCase& c = GetParam();
@@ -196,9 +195,8 @@ TEST_P(StoredIndexTest, WarmupShowsTheStoredAmbiance) {
   EXPECT_EQ(controller.CurrentLevelIdx(), 4);
   EXPECT_EQ(capture.CountLevel(LogLevel::Warning), c.warns ? 1 : 0);
   if (c.warns) {
-    EXPECT_TRUE(
-        capture.Has(LogLevel::Warning, "Stored ambiance index " + std::to_string(c.value) +
-                                           " is outside the 3 ambiances; showing the first one"));
+    EXPECT_TRUE(capture.Has(LogLevel::Warning, "Stored ambiance index " + std::to_string(c.value) +
+                                                   " is outside the 3 ambiances; showing the first one"));
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("Color", -1), c.value);  // left for a longer list
   }
 }

@@ -1,7 +1,8 @@
+#include "app/app_controller.h"
+
 #include <string>
 #include <vector>
 
-#include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "engine/files.h"
 #include "engine/prefs.h"
@@ -43,7 +44,8 @@ TEST_F(AppControllerTest, FirstLaunchStartsOnLevelOneWithTheFirstLaunchRecord) {
   EXPECT_EQ(App().GetBestScore(), 0);
   EXPECT_EQ(Core().CurrentLevelIdx(), 0);
   EXPECT_EQ(Core().GameStateMachine.CurrentState(), &Core().GS_WARMUP);
-  EXPECT_EQ(SavedFile(), R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})");
+  EXPECT_EQ(SavedFile(),
+            R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})");
 }
 
 TEST_F(AppControllerTest, AWinAdvancesTheLevelOnceAndSavesTheBestFirst) {
@@ -88,7 +90,8 @@ TEST_F(AppControllerTest, DebugCommandsAndResetData) {
   EXPECT_EQ(events, (std::vector<std::string>{"currencies", "level changed", "exited"}));
   EXPECT_FALSE(Engine::PlayerPrefs::HasKey("Color"));
   EXPECT_EQ(Core().CurrentLevelIdx(), 0);
-  EXPECT_EQ(SavedFile(), R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})");
+  EXPECT_EQ(SavedFile(),
+            R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})");
 }
 
 TEST_F(AppControllerTest, RestartRequestsAndDevelopmentKeys) {
@@ -117,7 +120,8 @@ TEST_F(AppControllerTest, SettingsAreAppliedAndSurviveARestart) {
   settings->SetVibrationsEnabled(false);
   settings->SetAudioEnabled(false);
   EXPECT_FALSE(Vorn::Toolkit::VibrationManager::Enabled());
-  EXPECT_EQ(SavedFile(), R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":false})");
+  EXPECT_EQ(SavedFile(),
+            R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":false})");
   Start(touches);  // the app starts again over the same data
   EXPECT_FALSE(AppSettings::Instance()->VibrationsEnabled());
   EXPECT_FALSE(AppSettings::Instance()->AudioEnabled());

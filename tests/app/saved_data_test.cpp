@@ -34,9 +34,7 @@ const std::string kThreeLevels =
 class SavedDataTest : public testing::Test {
  protected:
   void SetUp() override { Engine::Platform::SetPersistentDataPath(dir.Path()); }
-  void TearDown() override {
-    Engine::Files::SetWriteFaultForTests(Engine::Files::WriteFault::None);
-  }
+  void TearDown() override { Engine::Files::SetWriteFaultForTests(Engine::Files::WriteFault::None); }
 
   std::string SavePath() const { return dir.File("savedData.json"); }
   std::optional<std::string> SavedText(const std::string& name = "savedData.json") const {
@@ -45,9 +43,7 @@ class SavedDataTest : public testing::Test {
       return std::nullopt;
     return text;
   }
-  void WriteSaved(const std::string& text) const {
-    std::ofstream(SavePath(), std::ios::binary) << text;
-  }
+  void WriteSaved(const std::string& text) const { std::ofstream(SavePath(), std::ios::binary) << text; }
 
   static SavedDataController& NewController(Engine::Scene& scene) {
     return scene.CreateGameObject("SavedData").AddComponent<SavedDataController>();
@@ -137,8 +133,8 @@ TEST_F(SavedDataTest, ReadingMatchesMembersByNameAndKeepsDefaultsForAbsentOnes) 
     bool audio;
   };
   const Case cases[] = {
-      {"no audio member", R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false})", 0,
-       false, true},
+      {"no audio member", R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false})", 0, false,
+       true},
       {"only a flag", R"({"audioEnabled":false})", 0, true, false},
       {"members reordered and unknown ones",
        "{ \"extra\": [1, {\"x\": 2}],\n  \"audioEnabled\": false,\n  \"inventory\": {\"values\": "
@@ -207,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "An item with the same key has already been added: keys[1] repeats an earlier "
                    "key.",
                    ""},
-        BrokenFile{"WrongKind", R"({"audioEnabled":"off"})", "audioEnabled: expected true or false",
-                   ""},
+        BrokenFile{"WrongKind", R"({"audioEnabled":"off"})", "audioEnabled: expected true or false", ""},
         BrokenFile{"CountOutOfRange",
                    R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[9223372036854775808]}})",
                    "inventory.values[0]: expected a smaller integer", ""},
@@ -257,8 +252,8 @@ TEST_F(SavedDataTest, WriteInterruptedBeforeTheRenameKeepsThePreviousRecord) {
 
   Engine::Files::SetWriteFaultForTests(Engine::Files::WriteFault::BeforeRename);
   controller.SaveData();
-  EXPECT_TRUE(capture.Has(LogLevel::Error,
-                          "Cannot save " + SavePath() + ": simulated failure before the rename"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Error, "Cannot save " + SavePath() + ": simulated failure before the rename"));
   EXPECT_EQ(SavedText(), kThreeLevels);
   EXPECT_EQ(controller.SavedData().inventory.GetCount(SavedDataTUType::LEVEL_IDX), 4);
 
@@ -273,8 +268,7 @@ TEST_F(SavedDataTest, ListenerChangesMadeBeforeTheWriteAreSaved) {
   Engine::Scene scene;
   SavedDataController& controller = NewController(scene);
   controller.SavedData();
-  controller.onStoredPlayerDataUpdated.Add(
-      [&] { controller.SavedData().vibrationEnabled = false; });
+  controller.onStoredPlayerDataUpdated.Add([&] { controller.SavedData().vibrationEnabled = false; });
   controller.SaveData();
   EXPECT_NE(SavedText()->find(R"("vibrationEnabled":false)"), std::string::npos);
 }
@@ -302,8 +296,8 @@ TEST_F(SavedDataTest, ResetWritesTheFirstLaunchRecord) {
 
 TEST_F(SavedDataTest, DataPathThatLeavesTheDataDirectoryIsRefused) {
   TestSupport::TempDir elsewhere;
-  const std::string paths[] = {elsewhere.File("escape.json"), "../escape.json",
-                               "saves/../../escape.json", "", "saves/"};
+  const std::string paths[] = {elsewhere.File("escape.json"), "../escape.json", "saves/../../escape.json", "",
+                               "saves/"};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     std::filesystem::remove(SavePath());
@@ -312,15 +306,13 @@ TEST_F(SavedDataTest, DataPathThatLeavesTheDataDirectoryIsRefused) {
     SavedDataController& controller = NewController(scene);
     controller.dataPath = path;
     controller.SavedData();
-    EXPECT_EQ(
-        capture.Count(LogLevel::Error, "The saved data path \"" + path +
-                                           "\" is not a file inside the data directory; using "
-                                           "\"savedData.json\""),
-        1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "The saved data path \"" + path +
+                                                 "\" is not a file inside the data directory; using "
+                                                 "\"savedData.json\""),
+              1);
     EXPECT_EQ(SavedText(), kFirstLaunch);
     EXPECT_FALSE(std::filesystem::exists(elsewhere.File("escape.json")));
-    EXPECT_FALSE(
-        std::filesystem::exists(std::filesystem::path(dir.Path()).parent_path() / "escape.json"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path()).parent_path() / "escape.json"));
   }
 }
 
@@ -427,8 +419,8 @@ TEST(InventoryTest, NewKeysAreWrittenInTheOrderTheyWereFirstCounted) {
   inventory.AddReward(SavedDataTUType::BEST_SCORE_DEFAULT, 2);
   inventory.SetCount(SavedDataTUType::CURRENCY, 9);
   inventory.OnBeforeSerialize();
-  EXPECT_EQ(inventory.keys, (std::vector<SavedDataTUType>{SavedDataTUType::BEST_SCORE_DEFAULT,
-                                                          SavedDataTUType::CURRENCY}));
+  EXPECT_EQ(inventory.keys,
+            (std::vector<SavedDataTUType>{SavedDataTUType::BEST_SCORE_DEFAULT, SavedDataTUType::CURRENCY}));
   EXPECT_EQ(inventory.values, (std::vector<int64_t>{42, 9}));
 }
 
@@ -461,15 +453,13 @@ TEST(InventoryTest, CostsAreCoveredAndPaidOnlyFromWhatIsOwned) {
       {"exactly enough", 10, 10, true, 0},
       {"one short", 10, 11, false, 10},
       {"nothing left", 0, 1, false, 0},
-      {"above 32 bits", int64_t{1} << 40, int64_t{1} << 33, true,
-       (int64_t{1} << 40) - (int64_t{1} << 33)},
+      {"above 32 bits", int64_t{1} << 40, int64_t{1} << 33, true, (int64_t{1} << 40) - (int64_t{1} << 33)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SavedDataInventory inventory;
     if (c.owned) inventory.SetCount(SavedDataTUType::CURRENCY, *c.owned);
-    const Vorn::Toolkit::Inventory::TransactionUnit<SavedDataTUType> cost(SavedDataTUType::CURRENCY,
-                                                                          c.cost);
+    const Vorn::Toolkit::Inventory::TransactionUnit<SavedDataTUType> cost(SavedDataTUType::CURRENCY, c.cost);
     EXPECT_EQ(inventory.HasCost(cost), c.has);
     EXPECT_EQ(inventory.PayCost(cost), c.has);
     EXPECT_EQ(inventory.ContainsKey(SavedDataTUType::CURRENCY), c.after.has_value());

@@ -12,11 +12,11 @@
 #include "actors/player.h"
 #include "actors/rotating_level.h"
 #include "engine/engine.h"
+#include "engine/platform.h"
 #include "engine/scripted_touches.h"
 #include "gameflow/core_controller.h"
 #include "launcher/autopilot.h"
 #include "launcher/game_session.h"
-#include "engine/platform.h"
 #include "launcher/register_all.h"
 #include "support/temp_dir.h"
 
@@ -46,8 +46,8 @@ class GameFixture : public ::testing::Test {
   Engine::AssetDatabase& Db() { return *db_; }
   Launcher::GameSession& Start(Engine::TouchSource& source, int32_t seed = 7, bool render = false) {
     session_.reset();  // a new start is a new launch of the game
-    session_ = std::make_unique<Launcher::GameSession>(*db_, source,
-                                                       Launcher::SessionOptions{.seed = seed, .render = render});
+    session_ = std::make_unique<Launcher::GameSession>(
+        *db_, source, Launcher::SessionOptions{.seed = seed, .render = render});
     EXPECT_TRUE(session_->Ready());
     return *session_;
   }

@@ -87,8 +87,7 @@ class LocalesFixture : public ::testing::Test {
   LocalesFixture() {
     english = MakeLocale(SystemLanguage::English, "en",
                          {{"play", "Play"}, {"level_number", "Level {0}"}, {"only_en", "English"}});
-    french = MakeLocale(SystemLanguage::French, "fr",
-                        {{"play", "Jouer"}, {"level_number", "Niveau {0}"}});
+    french = MakeLocale(SystemLanguage::French, "fr", {{"play", "Jouer"}, {"level_number", "Niveau {0}"}});
     list.locales = {english.get(), french.get()};
   }
 
@@ -155,8 +154,8 @@ TEST_F(LocalesFixture, LanguageWithoutLocaleFallsBackToTheFirstAndSaysSo) {
   Engine::LogCapture capture;
   manager.SetLanguage(SystemLanguage::German);
   EXPECT_EQ(manager.CurrentLocale(), english.get());
-  EXPECT_TRUE(capture.Has(LogLevel::Info,
-                          "No specific locale found for languageGerman. Using default : English"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Info, "No specific locale found for languageGerman. Using default : English"));
   EXPECT_EQ(langChanges, 1);
 }
 
@@ -183,8 +182,8 @@ TEST_F(LocalesFixture, UnknownDeviceLanguageFallsBackAndNamesUnknown) {
   Engine::LogCapture capture;
   manager.SetLanguage(SystemLanguage::Unknown);
   EXPECT_EQ(manager.CurrentLocale(), english.get());
-  EXPECT_TRUE(capture.Has(LogLevel::Info,
-                          "No specific locale found for languageUnknown. Using default : English"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Info, "No specific locale found for languageUnknown. Using default : English"));
 }
 
 TEST_F(LocalesFixture, EmptyListClearsTheLocaleAndRaisesNothing) {
@@ -232,8 +231,7 @@ struct DeviceCase {
   SystemLanguage expected;
 };
 
-class DeviceLanguageAtCreation : public LocalesFixture,
-                                 public ::testing::WithParamInterface<DeviceCase> {};
+class DeviceLanguageAtCreation : public LocalesFixture, public ::testing::WithParamInterface<DeviceCase> {};
 
 TEST_P(DeviceLanguageAtCreation, PicksTheLocaleOfTheDevice) {
   auto german = MakeLocale(SystemLanguage::German, "de", {});
@@ -247,15 +245,14 @@ TEST_P(DeviceLanguageAtCreation, PicksTheLocaleOfTheDevice) {
   EXPECT_EQ(langChanges, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeviceLanguageAtCreation,
-    ::testing::Values(DeviceCase{"fr_FR.UTF-8", SystemLanguage::French},
-                      DeviceCase{"de_AT.UTF-8", SystemLanguage::German},
-                      DeviceCase{"ja_JP.UTF-8", SystemLanguage::Japanese},
-                      DeviceCase{"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
-                      DeviceCase{"C", SystemLanguage::English},
-                      // No Korean locale: the first one serves.
-                      DeviceCase{"ko_KR.UTF-8", SystemLanguage::English}));
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceLanguageAtCreation,
+                         ::testing::Values(DeviceCase{"fr_FR.UTF-8", SystemLanguage::French},
+                                           DeviceCase{"de_AT.UTF-8", SystemLanguage::German},
+                                           DeviceCase{"ja_JP.UTF-8", SystemLanguage::Japanese},
+                                           DeviceCase{"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+                                           DeviceCase{"C", SystemLanguage::English},
+                                           // No Korean locale: the first one serves.
+                                           DeviceCase{"ko_KR.UTF-8", SystemLanguage::English}));
 
 TEST_F(LocalesFixture, WithoutAutoSetLangNothingIsPicked) {
   ScopedDeviceLocale device("fr_FR.UTF-8");
@@ -272,8 +269,7 @@ TEST(SystemLanguageCodes, MapOntoTheEnumeration) {
       {"iw", SystemLanguage::Hebrew},     {"tr", SystemLanguage::Turkish},
       {"", SystemLanguage::Unknown},      {"xx", SystemLanguage::Unknown},
   };
-  for (const auto& [code, expected] : cases)
-    EXPECT_EQ(SystemLanguageFromCode(code), expected) << code;
+  for (const auto& [code, expected] : cases) EXPECT_EQ(SystemLanguageFromCode(code), expected) << code;
 }
 
 TEST(SystemLanguageCodes, NamesFollowTheNumbering) {
@@ -304,8 +300,7 @@ struct BadFormatCase {
   const char* format;
 };
 
-class LocalizeFormatMismatch : public LocalesFixture,
-                               public ::testing::WithParamInterface<BadFormatCase> {};
+class LocalizeFormatMismatch : public LocalesFixture, public ::testing::WithParamInterface<BadFormatCase> {};
 
 TEST_P(LocalizeFormatMismatch, WarnsAndReturnsTheFormatUnfilled) {
   english->keys.Set("broken", GetParam().format);
@@ -313,8 +308,7 @@ TEST_P(LocalizeFormatMismatch, WarnsAndReturnsTheFormatUnfilled) {
   manager.SetLanguage(SystemLanguage::English);
   Engine::LogCapture capture;
   EXPECT_EQ(manager.LocalizeFormat("broken", 7), GetParam().format);
-  EXPECT_TRUE(
-      capture.Has(LogLevel::Warning, "Locale key broken does not match the required format"));
+  EXPECT_TRUE(capture.Has(LogLevel::Warning, "Locale key broken does not match the required format"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocalizeFormatMismatch,
@@ -374,8 +368,8 @@ TEST_F(LocalesFixture, DebugRowShowsOneButtonPerLocaleAndSwitchesOnPress) {
   RecordingGui gui;
   gui.press = "fr";
   manager.DrawDebug(gui);
-  EXPECT_EQ(gui.calls, (std::vector<std::string>{"begin", "label Lang :", "button en green",
-                                                 "button fr white", "end"}));
+  EXPECT_EQ(gui.calls,
+            (std::vector<std::string>{"begin", "label Lang :", "button en green", "button fr white", "end"}));
   EXPECT_EQ(manager.CurrentLocale(), french.get());
   gui.calls.clear();
   gui.press.clear();
@@ -542,9 +536,7 @@ class LocaleFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Launcher::RegisterAllTypes(); }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir.File(name)) << text;
-  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir.File(name)) << text; }
   std::vector<std::string> ProblemTexts() const {
     std::vector<std::string> out;
     for (const auto& p : db.Problems()) out.push_back(p.ToString());
@@ -572,10 +564,10 @@ TEST_F(LocaleFiles, ListsOfDifferentLengthsLeaveTheTableEmpty) {
   Write("fr.json", R"({"type": "LocaleDef", "fields": {"language": 14,
       "keys": {"keys": ["a", "b", "c"], "values": ["1", "2"]}}})");
   EXPECT_FALSE(db.LoadFolder(dir.Path()));
-  EXPECT_EQ(ProblemTexts(), (std::vector<std::string>{
-                                "fr.json: /fields/keys: there are 3 keys and 2 values after "
-                                "deserialization. Make sure that both key and value types are "
-                                "serializable."}));
+  EXPECT_EQ(ProblemTexts(),
+            (std::vector<std::string>{"fr.json: /fields/keys: there are 3 keys and 2 values after "
+                                      "deserialization. Make sure that both key and value types are "
+                                      "serializable."}));
   const LocaleDef* locale = db.Load<LocaleDef>("fr");
   ASSERT_NE(locale, nullptr);
   EXPECT_EQ(locale->language, SystemLanguage::French);
@@ -671,11 +663,11 @@ TEST_F(ShippedLocales, EnglishComesFirstThenOneLocalePerLanguage) {
     EXPECT_TRUE(languages.insert(locale->language).second) << locale->AssetPath();
     EXPECT_TRUE(codes.insert(locale->languageCode).second) << locale->AssetPath();
   }
-  const std::set<SystemLanguage> expected = {
-      SystemLanguage::English,    SystemLanguage::French,  SystemLanguage::German,
-      SystemLanguage::Spanish,    SystemLanguage::Portuguese, SystemLanguage::Italian,
-      SystemLanguage::Russian,    SystemLanguage::Turkish, SystemLanguage::Japanese,
-      SystemLanguage::ChineseSimplified};
+  const std::set<SystemLanguage> expected = {SystemLanguage::English,    SystemLanguage::French,
+                                             SystemLanguage::German,     SystemLanguage::Spanish,
+                                             SystemLanguage::Portuguese, SystemLanguage::Italian,
+                                             SystemLanguage::Russian,    SystemLanguage::Turkish,
+                                             SystemLanguage::Japanese,   SystemLanguage::ChineseSimplified};
   EXPECT_EQ(languages, expected);
 }
 
@@ -723,8 +715,8 @@ TEST_F(ShippedLocales, AnUnsupportedDeviceLanguageFallsBackToEnglish) {
   Engine::LogCapture capture;
   go.SetActive(true);
   EXPECT_EQ(manager.LocalizeFormat("level_number", 3), "Level 3");
-  EXPECT_TRUE(capture.Has(LogLevel::Info,
-                          "No specific locale found for languageKorean. Using default : English"));
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Info, "No specific locale found for languageKorean. Using default : English"));
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ void LocaleDef::KeysDic::Clear() {
   index_.clear();
 }
 
-bool LocaleDef::KeysDic::Assign(const std::vector<std::string>& keys,
-                                const std::vector<std::string>& values, std::string& error) {
+bool LocaleDef::KeysDic::Assign(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                                std::string& error) {
   Clear();
   if (keys.size() != values.size()) {
     error = fmt::format(
@@ -62,7 +62,7 @@ void LocaleDef::Reflect(Engine::Fields<LocaleDef>& f) {
 namespace Engine {
 
 void FieldTraits<Vorn::Toolkit::Localization::LocaleDef::KeysDic>::Read(const Json& j, KeysDic& v,
-                                                                          ReadContext& ctx) {
+                                                                        ReadContext& ctx) {
   if (!j.is_object()) return ctx.Problem("expected {\"keys\": [...], \"values\": [...]}");
   std::vector<std::string> keys;
   std::vector<std::string> values;

@@ -50,8 +50,7 @@ std::string LocalizationManager::Localize(std::string_view key) const {
   return LocalizationUtils::Localize(CurrentLocale(), key);
 }
 
-std::string LocalizationManager::VLocalizeFormat(std::string_view key,
-                                                 fmt::format_args values) const {
+std::string LocalizationManager::VLocalizeFormat(std::string_view key, fmt::format_args values) const {
   std::string format = Localize(key);
   if (auto filled = VTryCompositeFormat(format, values)) return std::move(*filled);
   Engine::Log::Warning(fmt::format("Locale key {0} does not match the required format", key), this);

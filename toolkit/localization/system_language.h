@@ -78,8 +78,7 @@ const std::vector<std::pair<std::string_view, SystemLanguage>>& SystemLanguageNa
 
 template <>
 struct Engine::EnumNames<Vorn::Toolkit::Localization::SystemLanguage> {
-  static std::vector<std::pair<std::string_view, Vorn::Toolkit::Localization::SystemLanguage>>
-  Names() {
+  static std::vector<std::pair<std::string_view, Vorn::Toolkit::Localization::SystemLanguage>> Names() {
     return Vorn::Toolkit::Localization::SystemLanguageNames();
   }
 };

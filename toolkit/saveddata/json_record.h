@@ -63,8 +63,7 @@ class JsonRecordWriter {
 
   template <class V>
   static OrderedJson Write(V& value) {
-    if constexpr (std::is_same_v<V, bool> || std::is_integral_v<V> ||
-                  std::is_same_v<V, std::string>) {
+    if constexpr (std::is_same_v<V, bool> || std::is_integral_v<V> || std::is_same_v<V, std::string>) {
       return OrderedJson(value);
     } else if constexpr (std::is_enum_v<V>) {
       return OrderedJson(static_cast<std::underlying_type_t<V>>(value));
@@ -94,8 +93,7 @@ class JsonRecordWriter {
 
 class JsonRecordReader {
  public:
-  JsonRecordReader(const OrderedJson& object, std::string path)
-      : object_(object), path_(std::move(path)) {}
+  JsonRecordReader(const OrderedJson& object, std::string path) : object_(object), path_(std::move(path)) {}
 
   template <class V>
   void Member(const char* name, V& value) {
@@ -128,8 +126,7 @@ class JsonRecordReader {
 
  private:
   [[noreturn]] static void Fail(const std::string& path, const char* expected) {
-    throw JsonRecordError((path.empty() ? std::string("the record") : path) + ": expected " +
-                          expected);
+    throw JsonRecordError((path.empty() ? std::string("the record") : path) + ": expected " + expected);
   }
 
   template <class I>

@@ -39,8 +39,7 @@ class PersitantDataUtils {
   static std::string GetFullPersitantPath(const std::string& subPath);
 
   template <class T>
-  static bool LoadData(const std::string& subPath, std::optional<T>& obj,
-                       LoadOutcome* outcome = nullptr) {
+  static bool LoadData(const std::string& subPath, std::optional<T>& obj, LoadOutcome* outcome = nullptr) {
     obj.reset();
     std::string text;
     const LoadOutcome read = ReadRecordText(subPath, text);

@@ -93,8 +93,8 @@ class SavedDataController : public Engine::Component {
   const std::string& DataPathInUse() {
     if (!PersitantDataUtils::IsSafeSubPath(dataPath)) {
       Engine::Log::Error("The saved data path \"" + dataPath +
-                             "\" is not a file inside the data directory; using \"" +
-                             kDefaultSavedDataPath + "\"",
+                             "\" is not a file inside the data directory; using \"" + kDefaultSavedDataPath +
+                             "\"",
                          this);
       dataPath = kDefaultSavedDataPath;
     }

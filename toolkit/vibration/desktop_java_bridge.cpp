@@ -21,7 +21,9 @@ std::string AmplitudeText(int32_t amplitude) {
 
 // The desktop stand-in only speaks; with the haptics log off it stays silent and allocates
 // nothing, which is what the benchmarks measure.
-bool Speaking() { return VibrationManager::LogEnabled(); }
+bool Speaking() {
+  return VibrationManager::LogEnabled();
+}
 
 void Say(std::string_view what) {
   if (Speaking()) Engine::Log::Info(fmt::format("Haptics (desktop): {}", what));
