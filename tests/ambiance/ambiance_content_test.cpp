@@ -14,23 +14,18 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "launcher/register_all.h"
+#include "support/shipped_assets.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using Ambiance::AmbianceDef;
 
-class ShippedAmbiances : public ::testing::Test {
+class ShippedAmbiances : public TestSupport::ShippedAssetsTest {
  protected:
   static void SetUpTestSuite() {
-    Launcher::RegisterAllTypes();
-    db = new Engine::AssetDatabase;
-    db->LoadFolder(TILTCRUSH_ASSETS_DIR);
+    ShippedAssetsTest::SetUpTestSuite();
     catalogue = db->Load<Ambiance::AmbiancesDef>("ambiance/Ambiances");
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
   }
   // Every ambiance with its fire variant, when it has one.
   static std::vector<const AmbianceDef*> AllLooks() {
@@ -42,11 +37,9 @@ class ShippedAmbiances : public ::testing::Test {
     }
     return looks;
   }
-  static Engine::AssetDatabase* db;
   static Ambiance::AmbiancesDef* catalogue;
 };
 
-Engine::AssetDatabase* ShippedAmbiances::db = nullptr;
 Ambiance::AmbiancesDef* ShippedAmbiances::catalogue = nullptr;
 
 TEST_F(ShippedAmbiances, EveryAmbianceColoursEveryGameSpecialMaterial) {

@@ -1,6 +1,8 @@
 // The real assets folder, as the game loads it: no problem, and every level the first players
 // meet can be built from it without a warning.
 
+#include "support/shipped_assets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,21 +17,9 @@
 
 namespace {
 
-class ShippedAssets : public ::testing::Test {
+class ShippedAssets : public TestSupport::ShippedAssetsTest {
  protected:
-  static void SetUpTestSuite() {
-    Launcher::RegisterAllTypes();
-    db = new Engine::AssetDatabase;
-    db->LoadFolder(TILTCRUSH_ASSETS_DIR);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
-  static Engine::AssetDatabase* db;
 };
-
-Engine::AssetDatabase* ShippedAssets::db = nullptr;
 
 TEST_F(ShippedAssets, LoadWithoutProblems) {
   std::string all;

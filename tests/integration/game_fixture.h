@@ -18,21 +18,13 @@
 #include "launcher/autopilot.h"
 #include "launcher/game_session.h"
 #include "launcher/register_all.h"
+#include "support/shipped_assets.h"
 #include "support/temp_dir.h"
 
 namespace TestSupport {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ShippedAssetsTest {
  protected:
-  static void SetUpTestSuite() {
-    Launcher::RegisterAllTypes();
-    db_ = new Engine::AssetDatabase;
-    db_->LoadFolder(TILTCRUSH_ASSETS_DIR);
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override { Engine::Platform::SetPersistentDataPath(dataDir_.Path()); }
   void TearDown() override {
     session_.reset();
@@ -43,22 +35,22 @@ class GameFixture : public ::testing::Test {
     }
   }
 
-  Engine::AssetDatabase& Db() { return *db_; }
+  Engine::AssetDatabase& Db() { return *db; }
   Launcher::GameSession& Start(Engine::TouchSource& source, int32_t seed = 7, bool render = false) {
     session_.reset();  // a new start is a new launch of the game
     session_ = std::make_unique<Launcher::GameSession>(
-        *db_, source, Launcher::SessionOptions{.seed = seed, .render = render});
+        *db, source, Launcher::SessionOptions{.seed = seed, .render = render});
     EXPECT_TRUE(session_->Ready());
     return *session_;
   }
   // Levels made of this one section only, for the rest of the test.
   Section* OnlySection(const std::string& path) {
-    progression_ = db_->Load<ProgressionDef>("Progression");
+    progression_ = db->Load<ProgressionDef>("Progression");
     savedInitial_ = progression_->initialSection;
     savedFinal_ = progression_->finalSection;
     progression_->initialSection = nullptr;
     progression_->finalSection = nullptr;
-    Section* section = db_->Load<Section>(path);
+    Section* section = db->Load<Section>(path);
     EXPECT_NE(section, nullptr) << path;
     return section;
   }
@@ -74,14 +66,11 @@ class GameFixture : public ::testing::Test {
   Player& ThePlayer() { return *Core().CurrentPlayer(); }
 
  private:
-  static Engine::AssetDatabase* db_;
   TempDir dataDir_;  // each test starts as a first launch
   std::unique_ptr<Launcher::GameSession> session_;
   ProgressionDef* progression_ = nullptr;
   Engine::Ref<Section> savedInitial_;
   Engine::Ref<Section> savedFinal_;
 };
-
-inline Engine::AssetDatabase* GameFixture::db_ = nullptr;
 
 }  // namespace TestSupport

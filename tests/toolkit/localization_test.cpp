@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "launcher/register_all.h"
+#include "support/shipped_assets.h"
 #include "support/temp_dir.h"
 #include "toolkit/localization/composite_format.h"
 #include "toolkit/localization/debug_gui.h"
@@ -614,17 +615,8 @@ TEST_F(LocaleFiles, LabelsOfATemplateStayWiredInItsCopies) {
 
 // ---- shipped locales -----------------------------------------------------------------------
 
-class ShippedLocales : public ::testing::Test {
+class ShippedLocales : public TestSupport::ShippedAssetsTest {
  protected:
-  static void SetUpTestSuite() {
-    Launcher::RegisterAllTypes();
-    db = new Engine::AssetDatabase;
-    db->LoadFolder(TILTCRUSH_ASSETS_DIR);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
   static const LocalesList* List() { return db->Load<LocalesList>("locales/LocalesList"); }
 
   // The highest hole number used in a text, plus one.
@@ -636,11 +628,7 @@ class ShippedLocales : public ::testing::Test {
       count = std::max(count, std::stoi((*it)[1].str()) + 1);
     return count;
   }
-
-  static Engine::AssetDatabase* db;
 };
-
-Engine::AssetDatabase* ShippedLocales::db = nullptr;
 
 TEST_F(ShippedLocales, LoadWithoutProblems) {
   std::string all;
