@@ -4,9 +4,9 @@
 
 namespace Engine {
 
-bool MainLoop::Step() {
+bool MainLoop::Step(float unscaledDeltaTime) {
   if (quitRequested_) return false;
-  scene_.Frame(frameStep_);
+  scene_.Frame(unscaledDeltaTime);
   ++frames_;
   return !quitRequested_;
 }

@@ -12,8 +12,10 @@ class MainLoop {
  public:
   explicit MainLoop(Scene& scene, float frameStep = 1.0f / 60.0f) : scene_(scene), frameStep_(frameStep) {}
 
-  // Advances exactly one frame; false once Quit was asked for.
-  bool Step();
+  // Advances exactly one frame of FrameStep(); false once Quit was asked for.
+  bool Step() { return Step(frameStep_); }
+  // Advances one frame of the given real time: the window's loop, which measures its frames.
+  bool Step(float unscaledDeltaTime);
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   int64_t FramesRun() const { return frames_; }

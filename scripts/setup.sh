@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev
   libbullet-dev libopenal-dev
+  libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri
+  xvfb xauth
 )
 
 missing=()

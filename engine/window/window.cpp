@@ -1,0 +1,196 @@
+#include "engine/window/window.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace Engine {
+namespace {
+
+// GLFW is process-wide: the first window initialises it, the last one closing terminates it.
+int g_openWindows = 0;
+
+void OnGlfwError(int code, const char* description) {
+  Log::Warning("GLFW error " + std::to_string(code) + ": " + (description ? description : ""));
+}
+
+}  // namespace
+
+bool KeyFromGlfw(int glfwKey, Key& out) {
+  if (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) {
+    out = static_cast<Key>(static_cast<int>(Key::A) + (glfwKey - GLFW_KEY_A));
+    return true;
+  }
+  if (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9) {
+    out = static_cast<Key>(static_cast<int>(Key::Alpha0) + (glfwKey - GLFW_KEY_0));
+    return true;
+  }
+  if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12) {
+    out = static_cast<Key>(static_cast<int>(Key::F1) + (glfwKey - GLFW_KEY_F1));
+    return true;
+  }
+  switch (glfwKey) {
+    case GLFW_KEY_ESCAPE: out = Key::Escape; return true;
+    case GLFW_KEY_ENTER: out = Key::Return; return true;
+    case GLFW_KEY_SPACE: out = Key::Space; return true;
+    case GLFW_KEY_BACKSPACE: out = Key::Backspace; return true;
+    case GLFW_KEY_TAB: out = Key::Tab; return true;
+    case GLFW_KEY_LEFT_SHIFT: out = Key::LeftShift; return true;
+    case GLFW_KEY_LEFT_CONTROL: out = Key::LeftControl; return true;
+    case GLFW_KEY_LEFT: out = Key::LeftArrow; return true;
+    case GLFW_KEY_RIGHT: out = Key::RightArrow; return true;
+    case GLFW_KEY_UP: out = Key::UpArrow; return true;
+    case GLFW_KEY_DOWN: out = Key::DownArrow; return true;
+    default: return false;
+  }
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  glfwSetErrorCallback(OnGlfwError);
+  if (g_openWindows == 0 && !glfwInit()) {
+    error = "cannot start GLFW (is there a display? DISPLAY or WAYLAND_DISPLAY must be set)";
+    return nullptr;
+  }
+  glfwDefaultWindowHints();
+  // GL ES 3 through EGL: what phones and WebGL 2 give us, and what Mesa gives under Xvfb.
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+
+  std::unique_ptr<Window> window(new Window());
+  window->handle_ = glfwCreateWindow(std::max(1, options.width), std::max(1, options.height),
+                                     options.title.c_str(), nullptr, nullptr);
+  if (!window->handle_) {
+    if (g_openWindows == 0) glfwTerminate();
+    error = "cannot open a window with an OpenGL ES 3 context";
+    return nullptr;
+  }
+  ++g_openWindows;
+  GLFWwindow* h = window->handle_;
+  glfwMakeContextCurrent(h);
+  glfwSwapInterval(options.swapInterval);
+  glfwSetWindowUserPointer(h, window.get());
+  glfwGetFramebufferSize(h, &window->fbWidth_, &window->fbHeight_);
+  glfwGetWindowSize(h, &window->windowWidth_, &window->windowHeight_);
+  window->visible_ = options.visible;
+  window->focused_ = glfwGetWindowAttrib(h, GLFW_FOCUSED) == GLFW_TRUE || !options.visible;
+
+  glfwSetKeyCallback(h, [](GLFWwindow* w, int key, int, int action, int) { From(w)->OnKey(key, action); });
+  glfwSetMouseButtonCallback(h, [](GLFWwindow* w, int button, int action, int) {
+    From(w)->OnMouseButton(button, action);
+  });
+  glfwSetCursorPosCallback(h, [](GLFWwindow* w, double x, double y) { From(w)->OnCursor(x, y); });
+  glfwSetWindowFocusCallback(h, [](GLFWwindow* w, int focused) { From(w)->OnFocus(focused == GLFW_TRUE); });
+  glfwSetWindowIconifyCallback(h,
+                               [](GLFWwindow* w, int iconified) { From(w)->OnIconify(iconified == GLFW_TRUE); });
+  glfwSetFramebufferSizeCallback(h,
+                                 [](GLFWwindow* w, int width, int height) { From(w)->OnFramebufferSize(width, height); });
+  glfwSetWindowSizeCallback(h, [](GLFWwindow* w, int width, int height) {
+    From(w)->windowWidth_ = width;
+    From(w)->windowHeight_ = height;
+  });
+  return window;
+}
+
+Window::~Window() {
+  if (!handle_) return;
+  glfwDestroyWindow(handle_);
+  if (--g_openWindows == 0) glfwTerminate();
+}
+
+Window* Window::From(GLFWwindow* handle) {
+  return static_cast<Window*>(glfwGetWindowUserPointer(handle));
+}
+
+bool Window::ShouldClose() const {
+  return glfwWindowShouldClose(handle_) == GLFW_TRUE;
+}
+void Window::RequestClose() {
+  glfwSetWindowShouldClose(handle_, GLFW_TRUE);
+}
+void Window::PollEvents() {
+  glfwPollEvents();
+}
+void Window::WaitEvents(double timeoutSeconds) {
+  glfwWaitEventsTimeout(timeoutSeconds);
+}
+void Window::SwapBuffers() {
+  glfwSwapBuffers(handle_);
+}
+
+void Window::OnKey(int glfwKey, int action) {
+  Key key;
+  if (action == GLFW_REPEAT || !KeyFromGlfw(glfwKey, key)) return;
+  const auto bit = static_cast<std::size_t>(key);
+  if (action == GLFW_PRESS) {
+    keysHeld_.set(bit);
+    keysPressed_.set(bit);
+  } else {
+    keysHeld_.reset(bit);
+    keysReleased_.set(bit);
+  }
+}
+
+void Window::OnMouseButton(int button, int action) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+  pointerDown_ = action == GLFW_PRESS;
+  // The press itself may come before any motion event inside the window.
+  double x = 0, y = 0;
+  glfwGetCursorPos(handle_, &x, &y);
+  OnCursor(x, y);
+}
+
+void Window::OnCursor(double x, double y) {
+  // Window coordinates are top-left and may differ from framebuffer pixels (high-DPI screens).
+  const double sx = windowWidth_ > 0 ? static_cast<double>(fbWidth_) / windowWidth_ : 1.0;
+  const double sy = windowHeight_ > 0 ? static_cast<double>(fbHeight_) / windowHeight_ : 1.0;
+  pointer_ = Vector2(static_cast<float>(x * sx), static_cast<float>(fbHeight_ - y * sy));
+}
+
+void Window::OnFocus(bool focused) {
+  focused_ = focused;
+  // A drag must not stay held while another window has the mouse: the release would be lost.
+  if (!focused && pointerDown_) {
+    pointerDown_ = false;
+    cancelPending_ = true;
+  }
+  if (!focused) {
+    keysReleased_ |= keysHeld_;
+    keysHeld_.reset();
+  }
+  if (onFocus) onFocus(focused);
+}
+
+void Window::OnIconify(bool iconified) {
+  if (iconified == iconified_) return;
+  iconified_ = iconified;
+  if (onPause) onPause(iconified);
+}
+
+void Window::OnFramebufferSize(int width, int height) {
+  fbWidth_ = width;
+  fbHeight_ = height;
+  if (onResize && width > 0 && height > 0) onResize(width, height);
+}
+
+void Window::WindowTouches::Poll(InputFrame& out) {
+  Window& w = window_;
+  out.pointerDown = w.pointerDown_;
+  out.pointerPosition = w.pointer_;
+  out.cancel = w.cancelPending_;
+  out.keysHeld = w.keysHeld_;
+  out.keysPressed = w.keysPressed_;
+  out.keysReleased = w.keysReleased_;
+  w.cancelPending_ = false;
+  w.keysPressed_.reset();
+  w.keysReleased_.reset();
+}
+
+}  // namespace Engine
