@@ -20,6 +20,7 @@ bool AppSettings::AudioEnabled() {
 }
 
 void AppSettings::SetAudioEnabled(bool enabled) {
+  ApplyAudio(enabled);
   if (!savedDataController) return;
   savedDataController->SavedData().audioEnabled = enabled;
   savedDataController->SaveData();
@@ -27,4 +28,12 @@ void AppSettings::SetAudioEnabled(bool enabled) {
 
 void AppSettings::AwakeInstance() {
   VibrationManager::SetEnabled(VibrationsEnabled());
+  ApplyAudio(AudioEnabled());
+}
+
+void AppSettings::ApplyAudio(bool enabled) {
+  Vorn::Toolkit::AudioManager* manager = audioManager.Get();
+  if (!manager) return;
+  manager->SetSFXEnabled(enabled);
+  manager->SetMusicEnabled(enabled);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/registry.h"
 #include "toolkit/fx/audio_manager.h"
+#include "toolkit/fx/fx.h"
+#include "toolkit/fx/fx_cam_animator.h"
 #include "toolkit/fx/sfx_instance.h"
 #include "toolkit/localization/locale_def.h"
 #include "toolkit/localization/locales_list.h"
@@ -27,6 +29,8 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<UI::TextWrapper>("TextWrapper");
   Engine::TypeRegistry::Component<SFXInstance>("SFXInstance");
   Engine::TypeRegistry::Component<AudioManager>("AudioManager");
+  Engine::TypeRegistry::Component<FX>("FX");
+  Engine::TypeRegistry::Component<FXCamAnimator>("FXCamAnimator");
 }
 
 }  // namespace Vorn::Toolkit

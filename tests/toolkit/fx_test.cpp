@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "toolkit/fx/fx_cam_animator.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace {
 
+using Engine::Animator;
+using Engine::AnimatorControllerParameterType;
+using Engine::ParticleSystem;
 using Vorn::Toolkit::FX;
+using Vorn::Toolkit::FXCamAnimator;
 
 class FXTest : public ::testing::Test {
  protected:
@@ -56,6 +66,112 @@ TEST_F(FXTest, WithOtherParentTheEffectStaysAtTheSpotsPose) {
   // Released and played again: the same instance comes back from the pool.
   Vorn::Toolkit::PoolsManager::ReleaseObject(&fx->GameObject());
   EXPECT_EQ(fxTemplate->PlayInstance(&spot->Transform(), &other->Transform()), fx);
+}
+
+// A template with every part an effect can fire: an animator, a particle system on the root
+// and two more below it.
+class FXPlayTest : public FXTest {
+ protected:
+  FXPlayTest() {
+    Engine::GameObject& root = fxTemplate->GameObject();
+    fxTemplate->animator = &root.AddComponent<Animator>();
+    fxTemplate->animator->AddParameter(FX::kPlayTrigger, AnimatorControllerParameterType::Trigger);
+    fxTemplate->particles = &Particles(root);
+    Engine::GameObject& sparks = templates.CreateGameObject("Sparks", &root.Transform());
+    Engine::GameObject& smoke = templates.CreateGameObject("Smoke", &root.Transform());
+    fxTemplate->particlesArray = {&Particles(sparks), nullptr, &Particles(smoke)};
+  }
+  static ParticleSystem& Particles(Engine::GameObject& go) {
+    auto& system = go.AddComponent<ParticleSystem>();
+    system.main.playOnAwake = false;  // only the effect may start it
+    return system;
+  }
+  // The main camera, with a relay whose animator knows the "Shake" trigger.
+  Animator& MainCamera(bool withRelay = true) {
+    Engine::GameObject& go = scene.CreateGameObject("Camera");
+    go.AddComponent<Engine::Camera>().isMain = true;
+    auto& animator = go.AddComponent<Animator>();
+    animator.AddParameter("Shake", AnimatorControllerParameterType::Trigger);
+    if (withRelay) go.AddComponent<FXCamAnimator>().animator = &animator;
+    return animator;
+  }
+  static std::vector<ParticleSystem*> Systems(const FX& fx) {
+    std::vector<ParticleSystem*> out{fx.particles.Get()};
+    for (const auto& p : fx.particlesArray)
+      if (p) out.push_back(p.Get());
+    return out;
+  }
+};
+
+TEST_F(FXPlayTest, PlayingFiresTheInstancesOwnPartsAndTheCameraTrigger) {
+  Animator& camera = MainCamera();
+  fxTemplate->cameraTrigger = "Shake";
+  FX* fx = fxTemplate->PlayInstance(&spot->Transform(), nullptr);
+  ASSERT_NE(fx, nullptr);
+  ASSERT_NE(fx->animator.Get(), fxTemplate->animator.Get());
+  EXPECT_EQ(fx->animator->TriggerCount(FX::kPlayTrigger), 1);
+  EXPECT_EQ(fxTemplate->animator->TriggerCount(FX::kPlayTrigger), 0);
+  const std::vector<ParticleSystem*> systems = Systems(*fx);
+  ASSERT_EQ(systems.size(), 3u);
+  for (ParticleSystem* system : systems) {
+    const Engine::Transform& at = system->Transform();
+    EXPECT_TRUE(&at == &fx->Transform() || at.Parent() == &fx->Transform()) << system->Name();
+    EXPECT_TRUE(system->IsPlaying()) << system->Name();
+  }
+  for (ParticleSystem* system : Systems(*fxTemplate)) EXPECT_FALSE(system->IsPlaying());
+  EXPECT_EQ(camera.TriggerCount("Shake"), 1);
+  EXPECT_TRUE(camera.GetBool("Shake"));
+}
+
+TEST_F(FXPlayTest, CameraWithoutRelayOrNoCameraSkipsTheTriggerQuietly) {
+  fxTemplate->cameraTrigger = "Shake";
+  Engine::LogCapture capture;
+  EXPECT_NE(fxTemplate->PlayInstance(&spot->Transform(), nullptr), nullptr);  // no camera at all
+  Animator& camera = MainCamera(/*withRelay=*/false);
+  FX* fx = fxTemplate->PlayInstance(&spot->Transform(), nullptr);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(camera.TriggerCount("Shake"), 0);
+  for (ParticleSystem* system : Systems(*fx)) EXPECT_TRUE(system->IsPlaying());
+  EXPECT_EQ(capture.CountLevel(Engine::LogLevel::Warning), 0);
+  EXPECT_EQ(capture.CountLevel(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(FXPlayTest, EmptyPartsAreSkipped) {
+  MainCamera();
+  fxTemplate->animator = nullptr;
+  fxTemplate->particles = nullptr;
+  Engine::LogCapture capture;
+  FX* fx = fxTemplate->PlayInstance(&spot->Transform(), nullptr);
+  ASSERT_NE(fx, nullptr);
+  ASSERT_EQ(fx->particlesArray.size(), 3u);
+  EXPECT_TRUE(fx->particlesArray[0]->IsPlaying());
+  EXPECT_TRUE(fx->particlesArray[2]->IsPlaying());
+  fx->StopParticles();
+  EXPECT_EQ(capture.CountLevel(Engine::LogLevel::Warning), 0);
+}
+
+TEST_F(FXPlayTest, StopParticlesEndsEveryEmissionAndLetsLiveParticlesFade) {
+  FX* fx = fxTemplate->PlayInstance(&spot->Transform(), nullptr);
+  ASSERT_NE(fx, nullptr);
+  for (ParticleSystem* system : Systems(*fx)) system->Emit(3);
+  fx->StopParticles();
+  for (ParticleSystem* system : Systems(*fx)) {
+    EXPECT_FALSE(system->IsEmitting()) << system->Name();
+    EXPECT_EQ(system->ParticleCount(), 3) << system->Name();
+  }
+}
+
+TEST(FXCamAnimatorTest, TriggerReachesItsAnimatorAndAnEmptyOneDoesNothing) {
+  Engine::Scene scene;
+  Engine::GameObject& go = scene.CreateGameObject("Camera");
+  auto& animator = go.AddComponent<Animator>();
+  animator.AddParameter("Win", AnimatorControllerParameterType::Trigger);
+  auto& relay = go.AddComponent<FXCamAnimator>();
+  relay.Trigger("Win");
+  EXPECT_EQ(animator.TriggerCount("Win"), 0);
+  relay.animator = &animator;
+  relay.Trigger("Win");
+  EXPECT_EQ(animator.TriggerCount("Win"), 1);
 }
 
 }  // namespace

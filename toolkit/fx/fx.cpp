@@ -1,10 +1,12 @@
 #include "toolkit/fx/fx.h"
 
+#include "toolkit/fx/fx_cam_animator.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace Vorn::Toolkit {
 
-void FX::TryPlayInstance(FX* fxTemplate, Engine::Transform* spawnerObj, Engine::Transform* otherParent) {
+void FX::TryPlayInstance(FX* fxTemplate, Engine::Transform* spawnerObj,
+                         Engine::Transform* otherParent) {
   if (!fxTemplate) return;
   fxTemplate->PlayInstance(spawnerObj, otherParent);
 }
@@ -22,9 +24,21 @@ FX* FX::PlayInstance(Engine::Transform* spawnerObj, Engine::Transform* otherPare
   return instance;
 }
 
+void FX::StopParticles() {
+  if (particles) particles->Stop();
+  for (const auto& system : particlesArray)
+    if (system) system->Stop();
+}
+
 void FX::Play() {
   ++playCount_;
+  if (animator) animator->SetTrigger(kPlayTrigger);
+  if (particles) particles->Play();
+  for (const auto& system : particlesArray)
+    if (system) system->Play();
   sfxInstance_ = soundFx.Play(&Transform());
+  if (cameraTrigger.empty()) return;
+  if (FXCamAnimator* cam = FXCamAnimator::OnMainCamera()) cam->Trigger(cameraTrigger);
 }
 
 }  // namespace Vorn::Toolkit
