@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 
 namespace Engine {
 namespace {
@@ -67,10 +68,15 @@ void AnimatorStateTransition::Reflect(Fields<AnimatorStateTransition>& f) {
       .Field("exitTime", &AnimatorStateTransition::exitTime);
 }
 
+void AnimatorPositionKey::Reflect(Fields<AnimatorPositionKey>& f) {
+  f.Field("time", &AnimatorPositionKey::time).Field("offset", &AnimatorPositionKey::offset);
+}
+
 void AnimatorState::Reflect(Fields<AnimatorState>& f) {
   f.Field("name", &AnimatorState::name)
       .Field("duration", &AnimatorState::duration)
-      .Field("transitions", &AnimatorState::transitions);
+      .Field("transitions", &AnimatorState::transitions)
+      .Field("positionKeys", &AnimatorState::positionKeys);
 }
 
 void Animator::Reflect(Fields<Animator>& f) {
@@ -344,8 +350,35 @@ void Animator::Update() {
     if (!HasState()) return;  // a listener emptied the states
   }
   stateTime_ += unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-  if (TryTransitions(anyStateTransitions)) return;
-  TryTransitions(states[current_].transitions);
+  if (!TryTransitions(anyStateTransitions)) TryTransitions(states[current_].transitions);
+  if (HasState()) ApplyMotion();
+}
+
+void Animator::ApplyMotion() {
+  const std::vector<AnimatorPositionKey>& keys = states[current_].positionKeys;
+  Engine::Transform& t = Transform();
+  if (keys.empty()) {
+    if (moved_) t.SetLocalPosition(rest_);
+    moved_ = false;
+    return;
+  }
+  if (!moved_) rest_ = t.LocalPosition();
+  moved_ = true;
+  const float duration = states[current_].duration;
+  const float at = duration > 0 ? stateTime_ / duration : 1.0f;
+  Vector3 offset = keys.back().offset;
+  if (at <= keys.front().time) {
+    offset = keys.front().offset;
+  } else {
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+      if (at > keys[i].time) continue;
+      const float span = keys[i].time - keys[i - 1].time;
+      const float u = span > 0 ? (at - keys[i - 1].time) / span : 1.0f;
+      offset = keys[i - 1].offset + (keys[i].offset - keys[i - 1].offset) * u;
+      break;
+    }
+  }
+  t.SetLocalPosition(rest_ + offset);
 }
 
 }  // namespace Engine

@@ -8,6 +8,8 @@
 //   States       — each with a name, a duration in seconds and transitions; a transition fires
 //                  when all its conditions hold (a set trigger, a bool, a number against a
 //                  threshold) and, with hasExitTime, once exitTime x duration has played
+//   Motion       — a state may move its object: position keys offset the local position from
+//                  where it stood when the first moving state began
 //   Record       — TriggerCount / LastTrigger: what code asked for, so tests can check it
 //
 // Rules we keep from the engines our designers know:
@@ -36,6 +38,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/reflect.h"
 
 namespace Engine {
@@ -82,10 +85,22 @@ struct AnimatorStateTransition {
   static void Reflect(Fields<AnimatorStateTransition>& f);
 };
 
+// A key of a state's motion: at `time` (share of the state's duration) the object sits at
+// `offset` from where it rests.
+struct AnimatorPositionKey {
+  float time = 0;
+  Vector3 offset{0};
+
+  static void Reflect(Fields<AnimatorPositionKey>& f);
+};
+
 struct AnimatorState {
   std::string name;
   float duration = 0;  // seconds
   std::vector<AnimatorStateTransition> transitions;
+  // The state's motion, keys in time order, played between them in straight lines (a camera
+  // shake, a bounce). Leaving the state returns the object to its rest position.
+  std::vector<AnimatorPositionKey> positionKeys;
 
   static void Reflect(Fields<AnimatorState>& f);
 };
@@ -159,6 +174,7 @@ class Animator : public Component {
   bool TryTransitions(const std::vector<AnimatorStateTransition>& transitions);
   bool Holds(const AnimatorCondition& condition) const;
   void ValidateOnce();
+  void ApplyMotion();
 
   std::vector<Value> values_;
   std::vector<std::pair<std::string, int>> triggerCounts_;
@@ -166,6 +182,8 @@ class Animator : public Component {
   int current_ = -1;
   float stateTime_ = 0;
   bool validated_ = false;
+  bool moved_ = false;  // the object is off its rest position
+  Vector3 rest_{0};
 };
 
 }  // namespace Engine

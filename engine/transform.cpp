@@ -73,9 +73,18 @@ void Transform::SetLocalEulerAngles(const Vector3& d) {
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
   if (dirty_) {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    // Placements are affine: building translate * rotate * scale and chaining parents without
+    // the full 4x4 products keeps a crowd of thousands cheap to place every frame.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Vector3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+    if (!parent_) {
+      world_ = Matrix4(Vector4(c0, 0), Vector4(c1, 0), Vector4(c2, 0), Vector4(localPosition_, 1));
+    } else {
+      const Matrix4& p = parent_->LocalToWorldMatrix();
+      const glm::mat3 p3(p);
+      world_ = Matrix4(Vector4(p3 * c0, 0), Vector4(p3 * c1, 0), Vector4(p3 * c2, 0),
+                       Vector4(p3 * localPosition_ + Vector3(p[3]), 1));
+    }
     dirty_ = false;
   }
   return world_;

@@ -372,3 +372,29 @@ TEST(AnimatorDataTest, UnknownEnumNameIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorStatesTest, AMovingStatePlaysItsKeysAndLeavingItReturnsToRest) {
+  // A shake of 0.4 s: out to +1 x at its middle, back at its end, then the rest state again.
+  AnimatorStateTransition back{"Hidden", {}, true, 1};
+  animator.states = {
+      {"Hidden", 0, {On("Shake", AnimatorConditionMode::If, "Show")}},
+      {"Shake", 0.4f, {back}, {{0, Vector3(0)}, {0.5f, Vector3(1, 0, 0)}, {1, Vector3(0)}}},
+  };
+  animator.Transform().SetLocalPosition(Vector3(3, 2, 1));
+  Frames(1);
+  animator.SetTrigger("Show");
+  Frames(1);  // enters the shake at its start
+  EXPECT_NEAR(animator.Transform().LocalPosition().x, 3, 1e-5);
+  Frames(1);  // 0.1 s in: a quarter of the way, half of the offset
+  EXPECT_NEAR(animator.Transform().LocalPosition().x, 3.5f, 1e-5);
+  EXPECT_NEAR(animator.Transform().LocalPosition().y, 2, 1e-5);
+  Frames(1);
+  EXPECT_NEAR(animator.Transform().LocalPosition().x, 4, 1e-5);
+  Frames(3);
+  EXPECT_EQ(animator.CurrentStateName(), "Hidden");
+  EXPECT_EQ(animator.Transform().LocalPosition(), Vector3(3, 2, 1));
+}
+
+}  // namespace
