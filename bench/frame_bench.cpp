@@ -1,6 +1,7 @@
 // A whole headless frame of play (input, state machine, crowd, physics step, camera) on one
 // section carrying a crowd of N characters, with the ball rolling round through it; and the
-// warm-up of a level of 1,000 characters from warm pools.
+// warm-up of a level of 1,000 characters from warm pools. The drawn variant adds the renderer's
+// gathering and batching (into the null backend): what the window pays before the GPU.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@ struct Arena {
   Launcher::CircleDrag drag;
   std::unique_ptr<Launcher::GameSession> session;
 
-  explicit Arena(int32_t crowd) {
+  explicit Arena(int32_t crowd, bool render = false) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
     Launcher::RegisterAllTypes();
     db.LoadFolder(TILTCRUSH_ASSETS_DIR);
@@ -35,7 +36,7 @@ struct Arena {
     progression->finalSection = nullptr;
     spawner = section->GameObject().GetComponentInChildren<AISpawner>(true);
     spawner->count = crowd;
-    session = std::make_unique<Launcher::GameSession>(db, drag);
+    session = std::make_unique<Launcher::GameSession>(db, drag, Launcher::SessionOptions{.render = render});
     Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
   }
   void Warmup() {
@@ -44,8 +45,9 @@ struct Arena {
   }
 };
 
+// state.range(1) on: the frame also gathers what it would draw, into the null backend.
 void BM_Frame(benchmark::State& state) {
-  Arena arena(static_cast<int32_t>(state.range(0)));
+  Arena arena(static_cast<int32_t>(state.range(0)), state.range(1) != 0);
   if (!arena.session) {
     state.SkipWithError("missing bench/crowd_arena");
     return;
@@ -61,7 +63,10 @@ void BM_Frame(benchmark::State& state) {
   state.counters["ns_per_character"] =
       benchmark::Counter(crowd * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->ArgsProduct({{100, 1000, 5000, 10000}, {0, 1}})
+    ->ArgNames({"crowd", "drawn"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WarmupFromWarmPools(benchmark::State& state) {
   Arena arena(1000);

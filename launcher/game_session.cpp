@@ -2,6 +2,7 @@
 
 #include "actors/ai.h"
 #include "app/app_controller.h"
+#include "engine/audio/audio_system.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
@@ -20,7 +21,8 @@ GameSession::GameSession(Engine::AssetDatabase& db, Engine::TouchSource& source,
   // Moved objects reach the physics world at the next step, or when code asks for it.
   Engine::Physics::SetAutoSyncTransforms(false);
   Engine::Input::Install(*scene_, source);
-  if (options.render) Engine::Renderer::Of(*scene_);
+  if (options.render) Engine::Renderer::Of(*scene_)->SetBackend(options.renderBackend);
+  if (options.desktopAudio) Engine::AudioOutput::UseDesktopAudio(*scene_);
   loop_ = std::make_unique<Engine::MainLoop>(*scene_, options.frameStep);
   const Engine::GameObject* game = db.Load<Engine::GameObject>(options.sceneTemplate);
   if (!game) {

@@ -11,6 +11,7 @@
 #include "engine/assets.h"
 #include "engine/input.h"
 #include "engine/main_loop.h"
+#include "engine/render/render_backend.h"
 #include "engine/scene.h"
 
 class AppController;
@@ -25,6 +26,10 @@ struct SessionOptions {
   // Draw every frame (into the null backend when there is no window) and count draw calls. The
   // headless frame the benchmarks measure leaves it off.
   bool render = false;
+  // Where frames are drawn when render is on: the window's backend; null keeps the null one.
+  Engine::RenderBackend* renderBackend = nullptr;
+  // The sound card through OpenAL; off, the game plays silently into the null backend.
+  bool desktopAudio = false;
 };
 
 struct LevelOutcome {
@@ -58,6 +63,7 @@ class GameSession {
   // saved level), then play. The application banks coins and levels as they come.
   LevelOutcome PlayNextLevel(float maxGameSeconds);
   void Step() { loop_->Step(); }
+  void Step(float unscaledDeltaTime) { loop_->Step(unscaledDeltaTime); }
 
  private:
   std::unique_ptr<Engine::Scene> scene_;

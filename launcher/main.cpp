@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "gameflow/core_controller.h"
 #include "launcher/asset_check.h"
 #include "launcher/autopilot.h"
+#include "launcher/desktop_output.h"
 #include "launcher/game_session.h"
 #include "launcher/options.h"
 #include "launcher/register_all.h"
 #include "launcher/touch_sources.h"
+#include "launcher/window_game.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace {
@@ -51,6 +54,24 @@ bool LoadAssets(const Launcher::Options& options, Engine::AssetDatabase& db) {
   return false;
 }
 
+Engine::WindowOptions WindowFor(const Launcher::Options& options) {
+  Engine::WindowOptions w;
+  w.width = options.windowWidth;
+  w.height = options.windowHeight;
+  return w;
+}
+
+int RunWindow(const Launcher::Options& options, Engine::AssetDatabase& db) {
+  Launcher::WindowGameOptions w;
+  w.window = WindowFor(options);
+  w.frames = options.frames;
+  w.screenshot = options.screenshot;
+  w.autoplay = options.autoplay;
+  w.seed = options.seed.value_or(1);
+  w.startLevel = options.startLevel.value_or(-1);
+  return Launcher::RunWindowGame(w, db);
+}
+
 Launcher::SessionOptions SessionFor(const Launcher::Options& options) {
   Launcher::SessionOptions s;
   s.seed = options.seed.value_or(1);
@@ -64,8 +85,8 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   int wins = 0;
   for (int64_t i = 0; i < options.levels; ++i) {
     // Without --start-level the run goes on from the player's saved level, as the game would.
-    const Launcher::LevelOutcome o = options.startLevel > 0 && i == 0
-                                         ? session.PlayLevel(options.startLevel, 180.0f)
+    const Launcher::LevelOutcome o = options.startLevel && i == 0
+                                         ? session.PlayLevel(*options.startLevel, 180.0f)
                                          : session.PlayNextLevel(180.0f);
     const int64_t level = o.levelIdx;
     const char* result = o.won ? "won" : o.timedOut ? "lost (out of time)" : "lost";
@@ -84,6 +105,7 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   return 0;
 }
 
+// In the window the frame includes drawing and the swap, and the line adds the draw calls.
 int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   auto* arena = db.Load<Section>("bench/crowd_arena");
   auto* progression = db.Load<ProgressionDef>("Progression");
@@ -98,14 +120,33 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   progression->finalSection = nullptr;
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
 
+  std::unique_ptr<Launcher::DesktopOutput> output;
+  Launcher::SessionOptions sessionOptions = SessionFor(options);
+  if (!options.headless) {
+    std::string error;
+    Engine::WindowOptions window = WindowFor(options);
+    window.swapInterval = 0;  // measure the frame, not the display's refresh
+    output = Launcher::DesktopOutput::Open(window, error);
+    if (!output) {
+      std::cerr << "tiltcrush: " << error << "\ntiltcrush: without a display, use --headless\n";
+      return 1;
+    }
+    sessionOptions.render = true;
+    sessionOptions.renderBackend = &output->Backend();
+  }
   Launcher::CircleDrag drag;
-  Launcher::GameSession session(db, drag, SessionFor(options));
+  Launcher::GameSession session(db, drag, sessionOptions);
   if (!session.Ready()) return 1;
+  if (output) output->Attach(session.Scene());
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
+  const auto step = [&] {
+    session.Step();
+    if (output) output->Present();
+  };
   // A first warm-up fills the pools; the measured one is the warm-up a player waits for.
   session.Core().debugForcedLevel = {arena};
   session.StartLevel(0);
-  session.Step();
+  step();
   session.Core().debugForcedLevel = {arena};
   const auto warmStart = Clock::now();
   session.StartLevel(0);
@@ -113,7 +154,7 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   const int32_t crowd = session.Core().AiToKill();
 
   const int64_t frames = options.frames > 0 ? options.frames : 600;
-  for (int i = 0; i < 60; ++i) session.Step();
+  for (int i = 0; i < 60; ++i) step();
   std::vector<double> costs;
   costs.reserve(static_cast<std::size_t>(frames));
   const int64_t allocsBefore = Engine::AllocationCount();
@@ -121,7 +162,7 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   const Engine::Renderer* renderer = Engine::Renderer::Find(session.Scene());
   for (int64_t i = 0; i < frames; ++i) {
     const auto t0 = Clock::now();
-    session.Step();
+    step();
     costs.push_back(Milliseconds(Clock::now() - t0));
     if (renderer) drawCalls += renderer->DrawCallsLastFrame();
   }
@@ -133,15 +174,17 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   mean /= static_cast<double>(costs.size());
   const double p99 = sorted[std::min(sorted.size() - 1,
                                      static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
+  char drawn[64] = "";
+  if (renderer)
+    std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame",
+                  static_cast<double>(drawCalls) / static_cast<double>(frames));
   std::printf(
-      "bench-crowd %d characters, %lld frames: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
+      "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
       "%.2f allocations per frame, warm-up %.1f ms, %d crushed%s\n",
-      crowd, static_cast<long long>(frames), mean, p99, crowd > 0 ? mean * 1000.0 / crowd : 0.0,
-      static_cast<double>(allocs) / static_cast<double>(frames), warmup, session.Core().AiKilled(),
-      renderer ? (", " + std::to_string(static_cast<double>(drawCalls) / static_cast<double>(frames)) +
-                  " draw calls per frame")
-                     .c_str()
-               : "");
+      crowd, static_cast<long long>(frames), output ? " in the window" : "", mean, p99,
+      crowd > 0 ? mean * 1000.0 / crowd : 0.0, static_cast<double>(allocs) / static_cast<double>(frames),
+      warmup, session.Core().AiKilled(), drawn);
+  if (output) output->Detach();
   return 0;
 }
 
@@ -149,11 +192,12 @@ int RunHeadless(const Launcher::Options& options, Engine::AssetDatabase& db) {
   Launcher::IdleTouches idle;
   Launcher::GameSession session(db, idle, SessionFor(options));
   if (!session.Ready()) return 1;
-  session.StartLevel(options.startLevel);
+  const int64_t level = options.startLevel.value_or(0);
+  session.StartLevel(level);
   const int64_t frames = options.frames >= 0 ? options.frames : 600;
   for (int64_t i = 0; i < frames; ++i) session.Step();
   std::printf("tiltcrush: level %lld, %lld frames, %.2f s of game time, %d characters\n",
-              static_cast<long long>(options.startLevel + 1), static_cast<long long>(frames),
+              static_cast<long long>(level + 1), static_cast<long long>(frames),
               static_cast<double>(Engine::Time::GameTime()), session.Core().AiToKill());
   return 0;
 }
@@ -182,9 +226,9 @@ int main(int argc, char** argv) {
   Engine::AssetDatabase db;
   if (!LoadAssets(options, db)) return 1;
   // The runner's own lines are the report; the game's chatter stays in the log.
-  if (options.autoplay || options.benchCrowd > 0) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+  if ((options.autoplay && options.headless) || options.benchCrowd > 0)
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   if (options.benchCrowd > 0) return RunBenchCrowd(options, db);
-  if (options.autoplay) return RunAutoplay(options, db);
-  // Until the game has a window, every run is headless.
-  return RunHeadless(options, db);
+  if (options.headless) return options.autoplay ? RunAutoplay(options, db) : RunHeadless(options, db);
+  return RunWindow(options, db);
 }

@@ -14,8 +14,11 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* Usage() {
   return "usage: tiltcrush [options]\n"
-         "  --headless          run without a window (fixed frame step)\n"
+         "  (no options)        open the window and play the level chain with the mouse\n"
+         "  --headless          run without a window or sound (fixed frame step)\n"
          "  --frames N          stop after N frames\n"
+         "  --screenshot FILE   write the window's last frame (of --frames N) to a PNG file\n"
+         "  --size WxH          the window's size in pixels (540x960 by default)\n"
          "  --check-assets      load every asset, instantiate every template, report problems\n"
          "  --assets DIR        read assets from DIR instead of the project's assets/\n"
          "  --data-dir DIR      keep saved data and preferences in DIR\n"
@@ -56,9 +59,24 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.autoplay = true;
     } else if (arg == "--levels" || arg == "--start-level" || arg == "--bench-crowd") {
       if (!value(v)) return std::nullopt;
-      int64_t& target = arg == "--levels" ? o.levels : arg == "--start-level" ? o.startLevel : o.benchCrowd;
-      if (!ParseNumber(v, target) || target < 0) {
+      int64_t number = 0;
+      if (!ParseNumber(v, number) || number < 0) {
         error = std::string(arg) + " needs a non-negative number";
+        return std::nullopt;
+      }
+      if (arg == "--levels") o.levels = number;
+      if (arg == "--start-level") o.startLevel = number;
+      if (arg == "--bench-crowd") o.benchCrowd = number;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = std::string(v);
+    } else if (arg == "--size") {
+      if (!value(v)) return std::nullopt;
+      const std::size_t x = v.find('x');
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
+          !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth < 16 || o.windowHeight < 16 ||
+          o.windowWidth > 8192 || o.windowHeight > 8192) {
+        error = "--size needs WIDTHxHEIGHT, each from 16 to 8192";
         return std::nullopt;
       }
     } else if (arg == "--seed") {
@@ -79,6 +97,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       error = "unknown option " + std::string(arg);
       return std::nullopt;
     }
+  }
+  if (!o.screenshot.empty() && (o.headless || o.frames <= 0)) {
+    error = "--screenshot needs the window and --frames N";
+    return std::nullopt;
   }
   return o;
 }

@@ -16,8 +16,11 @@ struct Options {
   std::optional<int32_t> seed;
   bool autoplay = false;
   int64_t levels = 1;
-  int64_t startLevel = 0;
-  int64_t benchCrowd = 0;  // characters of the crowd benchmark; 0: no benchmark
+  std::optional<int64_t> startLevel;  // none: the player's saved level
+  int64_t benchCrowd = 0;             // characters of the crowd benchmark; 0: no benchmark
+  std::string screenshot;             // PNG of the window after the last of --frames; empty: none
+  int windowWidth = 540;
+  int windowHeight = 960;
   bool help = false;
 };
 

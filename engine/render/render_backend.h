@@ -61,6 +61,9 @@ struct DrawBatch {
   std::span<const InstanceData> instances;
   int32_t sortingLayer = 0;
   int32_t sortingOrder = 0;
+  // Every instance's placement mirrors (a negative determinant): their triangles wind the other
+  // way round on screen, so the renderer keeps them apart from the others.
+  bool mirrored = false;
 };
 
 struct RenderStats {

@@ -73,7 +73,7 @@ float LargestScale(const Matrix4& m) {
 
 bool SameBatch(const auto& a, const auto& b) {
   return a.layer == b.layer && a.order == b.order && a.queue == b.queue && a.material == b.material &&
-         a.mesh == b.mesh;
+         a.mesh == b.mesh && a.mirrored == b.mirrored;
 }
 
 }  // namespace
@@ -157,10 +157,12 @@ void Renderer::GatherMeshes(const Camera& camera) {
     const auto instance = static_cast<uint32_t>(instances_.size());
     bool drawn = false;
     const int32_t layer = SortingLayerIndex(r->sortingLayerName);
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     for (int i = 0; i < r->MaterialCount(); ++i) {
       const Material* m = r->SharedMaterialAt(i);
       if (!m) continue;
-      items_.push_back({layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
+      items_.push_back(
+          {layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, mirrored});
       drawn = true;
     }
     if (drawn) instances_.push_back({model, Color::White()});
@@ -182,7 +184,8 @@ void Renderer::GatherParticles(const Camera& camera) {
       model = glm::scale(model, Vector3(size));
       const auto instance = static_cast<uint32_t>(instances_.size());
       instances_.push_back({model, ps->CurrentColor(p)});
-      items_.push_back({layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance});
+      items_.push_back(
+          {layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, false});
     }
   }
 }
@@ -195,6 +198,7 @@ void Renderer::Submit() {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.materialId != b.materialId) return a.materialId < b.materialId;
     if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    if (a.mirrored != b.mirrored) return b.mirrored;
     return a.instance < b.instance;
   });
   sorted_.clear();
@@ -210,6 +214,7 @@ void Renderer::Submit() {
     batch.instances = std::span<const InstanceData>(sorted_.data() + start, end - start);
     batch.sortingLayer = head.layer;
     batch.sortingOrder = head.order;
+    batch.mirrored = head.mirrored;
     backend_->Draw(batch);
     start = end;
   }

@@ -61,6 +61,7 @@ class Renderer final : public SceneSystem {
     const Mesh* mesh;
     const Material* material;
     uint32_t instance;  // index into instances_
+    bool mirrored;
   };
 
   void GatherMeshes(const Camera& camera);

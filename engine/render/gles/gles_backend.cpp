@@ -1,0 +1,635 @@
+#include "engine/render/gles/gles_backend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <glm/gtc/type_ptr.hpp>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "engine/render/gles/gles_shaders.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+
+namespace Engine {
+namespace {
+
+// Vertices and instances go to the GPU exactly as the engine stores them, with no repacking.
+static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "MeshVertex must stay tightly packed");
+static_assert(offsetof(MeshVertex, normal) == 3 * sizeof(float));
+static_assert(offsetof(MeshVertex, uv) == 6 * sizeof(float));
+static_assert(sizeof(InstanceData) == 20 * sizeof(float), "InstanceData must stay tightly packed");
+static_assert(offsetof(InstanceData, color) == 16 * sizeof(float));
+
+// A mesh or texture nobody drew for this many frames is freed (uploaded again if it comes back),
+// so objects that code creates and drops do not pile up on the GPU.
+constexpr uint64_t kUnusedFramesBeforeFree = 600;
+constexpr uint64_t kSweepEveryFrames = 120;
+constexpr GLsizeiptr kMinInstanceBytes = 64 * 1024;
+
+constexpr int kMainTextureUnit = 0;
+constexpr int kEmissionTextureUnit = 1;
+
+struct Program {
+  GLuint id = 0;
+  GLint viewProjection = -1;
+  GLint cameraPosition = -1;
+  GLint sunDirection = -1;
+  GLint sunColor = -1;
+  GLint ambient = -1;
+  GLint fogColor = -1;
+  GLint fog = -1;
+  GLint mainTexST = -1;
+  GLint color = -1;
+  GLint tint = -1;
+  GLint colorAdd = -1;
+  GLint emissionOn = -1;
+  GLint emissionColor = -1;
+  GLint skyInverseViewProjection = -1;
+  std::array<GLint, 3> skyColors{-1, -1, -1};
+  // What the program's uniforms hold now: the frame they were sent for and the material.
+  uint64_t frameStamp = 0;
+  int32_t materialId = 0;
+  uint32_t materialRevision = 0;  // materials start at revision 1, so 0 matches none
+};
+
+struct MeshEntry {
+  GLuint vao = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLsizei indexCount = 0;
+  // What was uploaded: a different mesh at a recycled address does not match.
+  const MeshVertex* source = nullptr;
+  std::size_t vertexCount = 0;
+  std::size_t sourceIndexCount = 0;
+  uint64_t lastUsed = 0;
+};
+
+struct TextureEntry {
+  GLuint id = 0;
+  uint32_t revision = 0;
+  uint64_t lastUsed = 0;
+};
+
+// A tri-state switch: unknown at the start of a frame, since other code may share the context.
+struct Toggle {
+  int state = -1;
+  bool Set(bool on) {
+    if (state == static_cast<int>(on)) return false;
+    state = on;
+    return true;
+  }
+};
+
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program) {
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  } else {
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  }
+  std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  GLsizei written = 0;
+  if (program) {
+    glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), &written, log.data());
+  } else {
+    glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), &written, log.data());
+  }
+  log.resize(static_cast<std::size_t>(std::max(written, 0)));
+  return log.empty() ? "(no info log)" : log;
+}
+
+GLuint CompileShader(GLenum kind, const std::string& source, std::string_view name, std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  error = "GlesRenderBackend cannot compile the " +
+          std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of \"" +
+          std::string(name) + "\": " + InfoLog(shader, false);
+  glDeleteShader(shader);
+  return 0;
+}
+
+bool BuildProgram(GlesProgram which, Program& out, std::string& error) {
+  const std::string_view name = GlesProgramShaderName(which);
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, GlesVertexSource(which), name, error);
+  if (!vs) return false;
+  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, GlesFragmentSource(which), name, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  const GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDetachShader(id, vs);
+  glDetachShader(id, fs);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    error =
+        "GlesRenderBackend cannot link the program of \"" + std::string(name) + "\": " + InfoLog(id, true);
+    glDeleteProgram(id);
+    return false;
+  }
+  out.id = id;
+  auto at = [id](const char* uniform) { return glGetUniformLocation(id, uniform); };
+  out.viewProjection = at("u_viewProjection");
+  out.cameraPosition = at("u_cameraPosition");
+  out.sunDirection = at("u_sunDirection");
+  out.sunColor = at("u_sunColor");
+  out.ambient = at("u_ambient");
+  out.fogColor = at("u_fogColor");
+  out.fog = at("u_fog");
+  out.mainTexST = at("u_mainTexST");
+  out.color = at("u_color");
+  out.tint = at("u_tint");
+  out.colorAdd = at("u_colorAdd");
+  out.emissionOn = at("u_emissionOn");
+  out.emissionColor = at("u_emissionColor");
+  out.skyInverseViewProjection = at("u_skyInverseViewProjection");
+  out.skyColors = {at("u_skyColor1"), at("u_skyColor2"), at("u_skyColor3")};
+  glUseProgram(id);
+  glUniform1i(at("u_mainTex"), kMainTextureUnit);
+  glUniform1i(at("u_emissionMap"), kEmissionTextureUnit);
+  return true;
+}
+
+const Color* FindColor(const Material& m, std::string_view name) {
+  for (const MaterialColor& c : m.Colors())
+    if (c.name == name) return &c.value;
+  return nullptr;
+}
+
+// Colours that multiply must default to white when a material never set them; GetColor's
+// black would blank the whole object.
+Color ColorOrWhite(const Material& m, std::string_view name) {
+  const Color* c = FindColor(m, name);
+  return c ? *c : Color::White();
+}
+
+// The toon surface colour is its tint: the ambiance writes the special colour to both the main
+// colour and the tint, and its debug colours to the tint alone, so multiplying the two would
+// square the colour. A toon material that never set a tint shows its main colour.
+Color ToonSurfaceColor(const Material& m) {
+  const Color* tint = FindColor(m, "_TintColor");
+  return tint ? *tint : m.Color();
+}
+
+GlesProgram MeshProgramFor(const std::string& shaderName) {
+  for (GlesProgram p : {GlesProgram::UnlitColor, GlesProgram::ToonSpecial, GlesProgram::ParticlesUnlit})
+    if (shaderName == GlesProgramShaderName(p)) return p;
+  return GlesProgram::Standard;
+}
+
+void SetColorUniform(GLint location, const Color& c) {
+  glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+void FreeMesh(MeshEntry& e) {
+  glDeleteVertexArrays(1, &e.vao);
+  glDeleteBuffers(1, &e.vertexBuffer);
+  glDeleteBuffers(1, &e.indexBuffer);
+  e = {};
+}
+
+}  // namespace
+
+struct GlesRenderBackend::Gpu {
+  std::array<Program, kGlesProgramCount> programs;
+  GLuint skyVao = 0;
+  GLuint instanceBuffer = 0;
+  GLsizeiptr instanceCapacity = 0;
+  GLsizeiptr instanceCursor = 0;
+  GLuint whiteTexture = 0;
+  std::unordered_map<const Mesh*, MeshEntry> meshes;
+  std::unordered_map<int32_t, TextureEntry> textures;
+
+  uint64_t frame = 0;
+  Matrix4 viewProjection{1.0f};
+  FrameView view;
+
+  GLuint boundProgram = 0;
+  GLuint boundVao = 0;
+  int activeUnit = -1;
+  std::array<GLuint, 2> boundTextures{0, 0};
+  Toggle blend, depthTest, depthWrite, cull, mirrored;
+  bool errorReported = false;
+
+  bool Build(std::string& error);
+  void Release();
+  void ForgetState();
+  void Begin(const FrameView& frame, bool drawScene, RenderStats& stats);
+  void DrawSky(const Material& sky);
+  void Draw(const DrawBatch& batch, RenderStats& stats);
+  void End();
+
+  void UseProgram(const Program& p);
+  void BindVao(GLuint vao);
+  void BindTexture(int unit, GLuint id);
+  void SetBlend(bool on);
+  void SetDepth(bool test, bool write);
+  void SetCull(bool on);
+  void SendFrameUniforms(Program& p);
+  void SendMaterialUniforms(Program& p, const Material& m, GlesProgram which);
+  const MeshEntry& MeshFor(const Mesh& mesh);
+  GLuint TextureFor(const Texture* texture);
+  GLsizeiptr StreamInstances(std::span<const InstanceData> instances);
+  void Sweep();
+};
+
+bool GlesRenderBackend::Gpu::Build(std::string& error) {
+  for (int i = 0; i < kGlesProgramCount; ++i)
+    if (!BuildProgram(static_cast<GlesProgram>(i), programs[static_cast<std::size_t>(i)], error))
+      return false;
+  glGenVertexArrays(1, &skyVao);
+  glGenBuffers(1, &instanceBuffer);
+  glGenTextures(1, &whiteTexture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  ForgetState();
+  return true;
+}
+
+void GlesRenderBackend::Gpu::Release() {
+  for (Program& p : programs)
+    if (p.id) glDeleteProgram(p.id);
+  for (auto& [mesh, entry] : meshes) FreeMesh(entry);
+  for (auto& [id, entry] : textures) glDeleteTextures(1, &entry.id);
+  meshes.clear();
+  textures.clear();
+  if (skyVao) glDeleteVertexArrays(1, &skyVao);
+  if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+  if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  programs = {};
+  skyVao = instanceBuffer = whiteTexture = 0;
+}
+
+void GlesRenderBackend::Gpu::ForgetState() {
+  boundProgram = 0;
+  boundVao = 0;
+  activeUnit = -1;
+  boundTextures = {0, 0};
+  blend = depthTest = depthWrite = cull = mirrored = Toggle{};
+  // Bindings made by anyone else between frames are unknown: rebind what each draw needs.
+  glUseProgram(0);
+  glBindVertexArray(0);
+}
+
+void GlesRenderBackend::Gpu::UseProgram(const Program& p) {
+  if (boundProgram == p.id) return;
+  boundProgram = p.id;
+  glUseProgram(p.id);
+}
+
+void GlesRenderBackend::Gpu::BindVao(GLuint vao) {
+  if (boundVao == vao) return;
+  boundVao = vao;
+  glBindVertexArray(vao);
+}
+
+// Leaves the unit active as well: an upload right after binding must land on this texture.
+void GlesRenderBackend::Gpu::BindTexture(int unit, GLuint id) {
+  auto& bound = boundTextures[static_cast<std::size_t>(unit)];
+  if (bound == id && activeUnit == unit) return;
+  if (activeUnit != unit) {
+    activeUnit = unit;
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  }
+  if (bound != id) {
+    bound = id;
+    glBindTexture(GL_TEXTURE_2D, id);
+  }
+}
+
+void GlesRenderBackend::Gpu::SetBlend(bool on) {
+  if (blend.Set(on)) on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+}
+
+void GlesRenderBackend::Gpu::SetDepth(bool test, bool write) {
+  if (depthTest.Set(test)) test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  if (depthWrite.Set(write)) glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void GlesRenderBackend::Gpu::SetCull(bool on) {
+  if (cull.Set(on)) on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+}
+
+void GlesRenderBackend::Gpu::Begin(const FrameView& frame, bool drawScene, RenderStats& stats) {
+  ++this->frame;
+  view = frame;
+  viewProjection = frame.projection * frame.view;
+  instanceCursor = 0;
+  ForgetState();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, std::max(frame.width, 1), std::max(frame.height, 1));
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The screen stays opaque whatever the shaders' alpha: a compositor would otherwise show
+  // the desktop through translucent pixels, and screenshots would come out see-through.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glDepthFunc(GL_LESS);
+  // Primitives wind clockwise seen from the front, and the camera's projection does not mirror.
+  glFrontFace(GL_CW);
+  mirrored.Set(false);
+  glCullFace(GL_BACK);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+
+  if (drawScene && frame.skybox) {
+    DrawSky(*frame.skybox);
+    ++stats.drawCalls;
+  }
+  if (drawScene && instanceCapacity > 0) {
+    // A fresh store for this frame: last frame's draws may still be reading the old one.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+  }
+}
+
+void GlesRenderBackend::Gpu::DrawSky(const Material& sky) {
+  Program& p = programs[static_cast<std::size_t>(GlesProgram::SkyboxPanoramic)];
+  // Rotation only: the sky is infinitely far, so the camera's position must not move it.
+  const Matrix4 rotation = Matrix4(glm::mat3(view.view));
+  const Matrix4 inverse = glm::inverse(view.projection * rotation);
+  const GLuint texture = TextureFor(sky.GetTexture("_MainTex"));
+  UseProgram(p);
+  glUniformMatrix4fv(p.skyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  SetColorUniform(p.skyColors[0], ColorOrWhite(sky, "_SkyColor1"));
+  SetColorUniform(p.skyColors[1], ColorOrWhite(sky, "_SkyColor2"));
+  SetColorUniform(p.skyColors[2], ColorOrWhite(sky, "_SkyColor3"));
+  BindTexture(kMainTextureUnit, texture);
+  SetBlend(false);
+  SetDepth(false, false);
+  SetCull(false);
+  BindVao(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlesRenderBackend::Gpu::SendFrameUniforms(Program& p) {
+  if (p.frameStamp == frame) return;
+  p.frameStamp = frame;
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(p.cameraPosition, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+  const float length = glm::length(view.sun.direction);
+  const Vector3 direction = length > 1e-6f ? view.sun.direction / length : Vector3(0, -1, 0);
+  glUniform3f(p.sunDirection, direction.x, direction.y, direction.z);
+  const float power = view.sun.enabled ? view.sun.intensity : 0.0f;
+  glUniform3f(p.sunColor, view.sun.color.r * power, view.sun.color.g * power, view.sun.color.b * power);
+  glUniform3f(p.ambient, view.ambientLight.r, view.ambientLight.g, view.ambientLight.b);
+  glUniform3f(p.fogColor, view.fog.color.r, view.fog.color.g, view.fog.color.b);
+  glUniform3f(p.fog, view.fog.enabled ? 1.0f : 0.0f, view.fog.start, view.fog.end);
+}
+
+void GlesRenderBackend::Gpu::SendMaterialUniforms(Program& p, const Material& m, GlesProgram which) {
+  // Texture placement is a plain field that changes without a new revision: always sent.
+  glUniform4f(p.mainTexST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+              m.mainTextureOffset.y);
+  if (p.materialId == m.GetInstanceID() && p.materialRevision == m.Revision()) return;
+  p.materialId = m.GetInstanceID();
+  p.materialRevision = m.Revision();
+  const bool toon = which == GlesProgram::ToonSpecial;
+  SetColorUniform(p.color, toon ? ToonSurfaceColor(m) : m.Color());
+  SetColorUniform(p.tint, ColorOrWhite(m, "_TintColor"));
+  SetColorUniform(p.colorAdd, m.GetColor("_ColorAdd"));
+  glUniform1f(p.emissionOn, m.IsKeywordEnabled("_EMISSION") ? 1.0f : 0.0f);
+  SetColorUniform(p.emissionColor, m.GetColor("_EmissionColor"));
+}
+
+const MeshEntry& GlesRenderBackend::Gpu::MeshFor(const Mesh& mesh) {
+  const MeshData& data = mesh.Data();
+  MeshEntry& e = meshes[&mesh];
+  e.lastUsed = frame;
+  if (e.vao && e.source == data.vertices.data() && e.vertexCount == data.vertices.size() &&
+      e.sourceIndexCount == data.indices.size())
+    return e;
+  if (!e.vao) {
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vertexBuffer);
+    glGenBuffers(1, &e.indexBuffer);
+  }
+  e.source = data.vertices.data();
+  e.vertexCount = data.vertices.size();
+  e.sourceIndexCount = data.indices.size();
+  e.indexCount = static_cast<GLsizei>(data.indices.size());
+  BindVao(e.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(GlesAttribute::kPosition);
+  glVertexAttribPointer(GlesAttribute::kPosition, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(GlesAttribute::kNormal);
+  glVertexAttribPointer(GlesAttribute::kNormal, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(GlesAttribute::kUv);
+  glVertexAttribPointer(GlesAttribute::kUv, 2, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  // Instance attributes read the shared stream; each draw points them at its own slice.
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(GlesAttribute::kModel0 + i);
+    glVertexAttribDivisor(GlesAttribute::kModel0 + i, 1);
+  }
+  glEnableVertexAttribArray(GlesAttribute::kColor);
+  glVertexAttribDivisor(GlesAttribute::kColor, 1);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  return e;
+}
+
+GLuint GlesRenderBackend::Gpu::TextureFor(const Texture* texture) {
+  if (!texture) return whiteTexture;
+  TextureEntry& e = textures[texture->GetInstanceID()];
+  e.lastUsed = frame;
+  if (e.id && e.revision == texture->Revision()) return e.id;
+  if (!e.id) glGenTextures(1, &e.id);
+  e.revision = texture->Revision();
+  const std::vector<uint8_t>& pixels = texture->Pixels();
+  BindTexture(kMainTextureUnit, e.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Rows run from the bottom, as GL expects: v = 0 is the first row.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return e.id;
+}
+
+GLsizeiptr GlesRenderBackend::Gpu::StreamInstances(std::span<const InstanceData> instances) {
+  const auto bytes = static_cast<GLsizeiptr>(instances.size_bytes());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  if (instanceCursor + bytes > instanceCapacity) {
+    // Grow (or renew) the store: draws already issued keep reading the old one.
+    if (bytes > instanceCapacity)
+      instanceCapacity = std::max({kMinInstanceBytes, bytes, instanceCapacity * 2});
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+    instanceCursor = 0;
+  }
+  const GLsizeiptr offset = instanceCursor;
+  glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, instances.data());
+  instanceCursor += bytes;
+  return offset;
+}
+
+void GlesRenderBackend::Gpu::Draw(const DrawBatch& batch, RenderStats& stats) {
+  if (!batch.mesh || !batch.material || batch.instances.empty()) return;
+  ++stats.batches;
+  stats.instances += static_cast<int>(batch.instances.size());
+  const Material& material = *batch.material;
+  const GlesProgram which = MeshProgramFor(material.Shader().ShaderName());
+  const MeshEntry& mesh = MeshFor(*batch.mesh);
+  if (mesh.indexCount == 0) return;
+
+  const bool particles = which == GlesProgram::ParticlesUnlit;
+  const bool emissive = which == GlesProgram::Standard || which == GlesProgram::ToonSpecial;
+  const GLuint mainTexture = TextureFor(material.MainTexture());
+  const GLuint emissionMap = emissive ? TextureFor(material.GetTexture("_EmissionMap")) : whiteTexture;
+
+  Program& p = programs[static_cast<std::size_t>(which)];
+  UseProgram(p);
+  SendFrameUniforms(p);
+  SendMaterialUniforms(p, material, which);
+  BindTexture(kMainTextureUnit, mainTexture);
+  BindTexture(kEmissionTextureUnit, emissionMap);
+  const bool blended = particles || material.renderQueue >= Material::kTransparentQueue;
+  SetBlend(blended);
+  SetDepth(true, !blended);
+  // Particle quads are seen from both sides, as particle shaders usually are.
+  SetCull(!particles);
+  // A mirroring placement turns the winding over: its front faces wind the other way.
+  if (mirrored.Set(batch.mirrored)) glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+
+  const GLsizeiptr offset = StreamInstances(batch.instances);
+  BindVao(mesh.vao);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(InstanceData));
+  for (GLuint i = 0; i < 4; ++i) {
+    glVertexAttribPointer(
+        GlesAttribute::kModel0 + i, 4, GL_FLOAT, GL_FALSE, kStride,
+        reinterpret_cast<const void*>(offset + static_cast<GLsizeiptr>(i * sizeof(Vector4))));
+  }
+  glVertexAttribPointer(
+      GlesAttribute::kColor, 4, GL_FLOAT, GL_FALSE, kStride,
+      reinterpret_cast<const void*>(offset + static_cast<GLsizeiptr>(offsetof(InstanceData, color))));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(batch.instances.size()));
+  ++stats.drawCalls;
+}
+
+void GlesRenderBackend::Gpu::End() {
+  // Leave the context as a UI pass or a screenshot expects it.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  boundVao = 0;
+  depthWrite = Toggle{};
+  if (frame % kSweepEveryFrames == 0) Sweep();
+#if TILTCRUSH_DEVELOPMENT_BUILD
+  // Once a frame and reported once: enough to notice a mistake without flooding the log.
+  GLenum code = glGetError();
+  if (code != GL_NO_ERROR && !errorReported) {
+    errorReported = true;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(code));
+    Log::Error("GlesRenderBackend: OpenGL ES error " + std::string(hex) + " during a frame");
+  }
+  for (int i = 0; code != GL_NO_ERROR && i < 16; ++i) code = glGetError();
+#endif
+}
+
+void GlesRenderBackend::Gpu::Sweep() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
+      FreeMesh(it->second);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
+      // Unbound first, so the binding cache never names a deleted texture.
+      for (GLuint& bound : boundTextures)
+        if (bound == it->second.id) bound = 0;
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+GlesRenderBackend::GlesRenderBackend() : gpu_(std::make_unique<Gpu>()) {
+  if (!glGetString(GL_VERSION)) {
+    error_ = "GlesRenderBackend needs a current OpenGL ES 3 context";
+    Log::Error(error_);
+    return;
+  }
+  if (!gpu_->Build(error_)) Log::Error(error_);
+}
+
+GlesRenderBackend::~GlesRenderBackend() {
+  gpu_->Release();
+}
+
+void GlesRenderBackend::BeginFrame(const FrameView& frame) {
+  current_ = {};
+  gpu_->Begin(frame, Ok(), current_);
+}
+
+void GlesRenderBackend::Draw(const DrawBatch& batch) {
+  if (Ok()) gpu_->Draw(batch, current_);
+}
+
+void GlesRenderBackend::EndFrame() {
+  gpu_->End();
+  last_ = current_;
+}
+
+bool GlesRenderBackend::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+  if (width <= 0 || height <= 0) return false;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  rgba.resize(row * static_cast<std::size_t>(height));
+  // Errors left from earlier work must not be taken for this read's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL reads from the bottom row; images are written from the top.
+  for (int y = 0; y < height / 2; ++y) {
+    auto top = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+    auto bottom = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y));
+    std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace Engine

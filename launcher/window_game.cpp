@@ -1,0 +1,73 @@
+#include "launcher/window_game.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "engine/input.h"
+#include "engine/window/frame_pacer.h"
+#include "launcher/autopilot.h"
+#include "launcher/chain_shell.h"
+#include "launcher/desktop_output.h"
+#include "launcher/game_session.h"
+
+namespace Launcher {
+
+int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
+  std::string error;
+  auto output = DesktopOutput::Open(options.window, error);
+  if (!output) {
+    std::cerr << "tiltcrush: " << error << "\n"
+              << "tiltcrush: without a display, use --headless\n";
+    return 1;
+  }
+  Autopilot pilot;
+  Engine::TouchSource& touches =
+      options.autoplay ? static_cast<Engine::TouchSource&>(pilot) : output->Window().Touches();
+  SessionOptions sessionOptions;
+  sessionOptions.seed = options.seed;
+  sessionOptions.render = true;
+  sessionOptions.renderBackend = &output->Backend();
+  sessionOptions.desktopAudio = true;
+  int result = 0;
+  {
+    GameSession session(db, touches, sessionOptions);
+    if (!session.Ready()) return 1;
+    output->Attach(session.Scene());
+    ChainShell shell(session);
+    shell.Begin(options.startLevel);
+
+    // A screenshot must not depend on the machine's speed: those runs use the fixed step.
+    const bool fixedStep = !options.screenshot.empty();
+    Engine::Window& window = output->Window();
+    Engine::FramePacer pacer;
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames;) {
+      if (window.ShouldClose()) break;
+      if (!window.Drawable()) {
+        // Minimised: nothing is drawn and the game waits, as a phone game in the background.
+        window.WaitEvents(0.25);
+        pacer.Restart();
+        continue;
+      }
+      const float dt = fixedStep ? session.Loop().FrameStep() : static_cast<float>(pacer.Wait());
+      session.Step(dt);
+      shell.AfterFrame(dt);
+      if (Engine::Input::GetKeyDown(Engine::Key::Escape)) window.RequestClose();
+      ++frame;
+      if (frame == options.frames && !options.screenshot.empty()) {
+        if (output->Screenshot(options.screenshot, error)) {
+          std::printf("tiltcrush: screenshot of frame %lld written to %s\n", static_cast<long long>(frame),
+                      options.screenshot.c_str());
+        } else {
+          std::cerr << "tiltcrush: " << error << "\n";
+          result = 1;
+        }
+      }
+      output->Present();
+    }
+    output->Detach();
+  }
+  return result;
+}
+
+}  // namespace Launcher

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop game: the level chain played in a window, seen and heard.
+//
+//   RunWindowGame(options, db) — opens the window and plays until it closes, or for
+//                                options.frames frames; 0 on success, 1 when the window or its
+//                                renderer cannot start
+//
+// Until the game has its screens, a small shell stands in for the menus: the saved level
+// starts at once, and a few seconds after a win or a loss the next level (or the same one
+// again) starts. Escape, the back key, closes the game. With a screenshot path the run uses the
+// fixed frame step, so the picture is the same on every machine, and writes the last frame.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/window/window.h"
+
+namespace Launcher {
+
+struct WindowGameOptions {
+  Engine::WindowOptions window;
+  int64_t frames = -1;     // -1: until the window closes
+  std::string screenshot;  // PNG of the last frame; empty: none
+  bool autoplay = false;   // the autopilot plays instead of the mouse
+  int32_t seed = 1;
+  int64_t startLevel = -1;  // -1: the player's saved level
+};
+
+int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db);
+
+}  // namespace Launcher
