@@ -10,7 +10,6 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
-#include <GLFW/glfw3.h>
 
 #include <cmath>
 #include <cstdint>
@@ -29,6 +28,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/screen.h"
+#include "engine/window/window.h"
 
 namespace {
 
@@ -36,23 +36,17 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 void BM_GlesCrowdFrame(benchmark::State& state) {
-  if (!glfwInit()) {
-    state.SkipWithError("no display for an OpenGL ES context (run under xvfb-run)");
-    return;
-  }
-  glfwDefaultWindowHints();
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-  GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "gles_bench", nullptr, nullptr);
+  Engine::WindowOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.visible = false;
+  options.swapInterval = 0;
+  std::string error;
+  std::unique_ptr<Engine::Window> window = Engine::Window::Open(options, error);
   if (!window) {
-    glfwTerminate();
-    state.SkipWithError("no OpenGL ES 3 context on this display");
+    state.SkipWithError((error + " (run under xvfb-run)").c_str());
     return;
   }
-  glfwMakeContextCurrent(window);
   {
     Engine::GlesRenderBackend backend;
     std::vector<std::unique_ptr<Engine::Material>> materials;
@@ -113,8 +107,6 @@ void BM_GlesCrowdFrame(benchmark::State& state) {
     state.SetItemsProcessed(frames * crowd);
     renderer->SetBackend(nullptr);
   }
-  glfwDestroyWindow(window);
-  glfwTerminate();
 }
 BENCHMARK(BM_GlesCrowdFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

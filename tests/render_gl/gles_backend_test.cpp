@@ -2,10 +2,9 @@
 // Without a display the suite skips; TILTCRUSH_REQUIRE_GL (set by the ctest that runs it under
 // a virtual display) turns that into a failure, so a broken set-up cannot pass unnoticed.
 
-#include <gtest/gtest.h>
+#include "engine/render/gles/gles_backend.h"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +16,6 @@
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/gles/gles_backend.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
@@ -27,6 +25,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/screen.h"
+#include "engine/window/window.h"
 
 using namespace Engine;
 
@@ -42,23 +41,18 @@ class GlesBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const bool required = std::getenv("TILTCRUSH_REQUIRE_GL") != nullptr;
-    if (!glfwInit()) {
-      if (required) FAIL() << "GLFW did not start, and this run requires OpenGL ES";
-      GTEST_SKIP() << "no display for an OpenGL ES context";
-    }
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window_ = glfwCreateWindow(64, 96, "GlesBackendTest", nullptr, nullptr);
+    Engine::WindowOptions options;
+    options.width = 64;
+    options.height = 96;
+    options.visible = false;
+    std::string error;
+    window_ = Window::Open(options, error);
     if (!window_) {
-      if (required) FAIL() << "no OpenGL ES 3 window, and this run requires one";
-      GTEST_SKIP() << "no OpenGL ES 3 context on this display";
+      if (required) FAIL() << error << ", and this run requires OpenGL ES 3";
+      GTEST_SKIP() << error;
     }
-    glfwMakeContextCurrent(window_);
-    glfwGetFramebufferSize(window_, &width_, &height_);
+    width_ = window_->FramebufferWidth();
+    height_ = window_->FramebufferHeight();
     backend_ = std::make_unique<GlesRenderBackend>();
     ASSERT_TRUE(backend_->Ok()) << backend_->Error();
 
@@ -74,8 +68,7 @@ class GlesBackendTest : public ::testing::Test {
   void TearDown() override {
     if (renderer) renderer->SetBackend(nullptr);
     backend_.reset();
-    if (window_) glfwDestroyWindow(window_);
-    glfwTerminate();
+    window_.reset();
   }
 
   Material& NewMaterial(const char* shader, const Color& color) {
@@ -135,7 +128,7 @@ class GlesBackendTest : public ::testing::Test {
   Camera* camera = nullptr;
 
  private:
-  GLFWwindow* window_ = nullptr;
+  std::unique_ptr<Window> window_;
   std::unique_ptr<GlesRenderBackend> backend_;
   int width_ = 0;
   int height_ = 0;
