@@ -9,12 +9,13 @@ namespace {
 constexpr int kMaxSide = Texture::kMaxSide;
 
 bool KnownRecipe(const std::string& recipe) {
-  return recipe == "solid" || recipe == "gradient" || recipe == "panorama" || recipe == "checker";
+  return recipe == "solid" || recipe == "gradient" || recipe == "panorama" || recipe == "checker" ||
+         recipe == "disc";
 }
 
 int ColorsNeeded(const std::string& recipe) {
   if (recipe == "panorama") return 3;
-  if (recipe == "gradient" || recipe == "checker") return 2;
+  if (recipe == "gradient" || recipe == "checker" || recipe == "disc") return 2;
   return 1;
 }
 
@@ -106,6 +107,14 @@ void Texture::Generate() const {
         c = v < 0.5f ? Mix(colors[0], colors[1], v * 2.0f) : Mix(colors[1], colors[2], v * 2.0f - 1.0f);
       } else if (kind == "checker") {
         c = colors[static_cast<std::size_t>((x * side / w + y * side / h) % 2)];
+      } else if (kind == "disc") {
+        // Pixel centres against the image's inscribed circle; the edge softens over its outer
+        // third so a particle reads as a puff, not a square.
+        const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2.0f - 1.0f;
+        const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float t = Math::Clamp01((r - 0.66f) / 0.34f);
+        c = Mix(colors[0], colors[1], t * t * (3.0f - 2.0f * t));
       }
       const std::size_t i =
           (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;

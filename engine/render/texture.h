@@ -3,7 +3,9 @@
 //
 //   Recipes (JSON "recipe"): "solid" (colors[0]), "gradient" (bottom colors[0] to top
 //   colors[1]), "panorama" (an equirectangular sky: ground colors[0], horizon colors[1],
-//   zenith colors[2]), "checker" (colors[0] and colors[1], `cells` squares a side).
+//   zenith colors[2]), "checker" (colors[0] and colors[1], `cells` squares a side), "disc"
+//   (colors[0] inside a circle filling the image, softening to colors[1] at its rim and beyond:
+//   a particle's puff).
 //   Pixels() builds the image on first use; a GPU backend uploads it again whenever
 //   Revision() has moved since its last upload.
 //

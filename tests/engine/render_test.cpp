@@ -130,6 +130,8 @@ class RenderAssetsTest : public ::testing::Test {
 TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
   Write("sky.json", R"({"type": "Texture", "fields": {"recipe": "panorama", "width": 8,
     "height": 3, "colors": [[0, 0, 0, 1], [1, 0, 0, 1], [1, 1, 1, 1]]}})");
+  Write("puff.json", R"({"type": "Texture", "fields": {"recipe": "disc", "width": 16,
+    "height": 16, "colors": [[1, 1, 1, 1], [1, 1, 1, 0]]}})");
   Write("skymat.json", R"({"type": "Material", "fields": {"shaderName": "Skybox/Panoramic",
     "mainTexture": {"asset": "sky"}, "colors": [{"name": "_SkyColor1", "value": "#00FF00"}]}})");
   Write("block.json", R"({"type": "Template", "root": {"name": "Block", "components": [
@@ -148,6 +150,15 @@ TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
   ExpectColorNear(pano->GetPixel(0, 0), Color::Black());     // ground
   ExpectColorNear(pano->GetPixel(3, 1), Color{1, 0, 0, 1});  // horizon
   ExpectColorNear(pano->GetPixel(7, 2), Color::White());     // zenith
+
+  Texture* puff = db.Load<Texture>("puff");
+  ASSERT_NE(puff, nullptr);
+  EXPECT_FLOAT_EQ(puff->GetPixel(8, 8).a, 1);    // the centre
+  EXPECT_FLOAT_EQ(puff->GetPixel(0, 0).a, 0);    // a corner, outside the circle
+  EXPECT_LT(puff->GetPixel(0, 8).a, 0.15f);      // almost gone at the rim
+  const float between = puff->GetPixel(1, 8).a;  // on the soft edge
+  EXPECT_GT(between, 0.3f);
+  EXPECT_LT(between, 0.95f);
 
   Scene scene;
   auto* block = db.Load<GameObject>("block");
