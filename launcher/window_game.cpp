@@ -49,7 +49,9 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
         pacer.Restart();
         continue;
       }
-      const float dt = fixedStep ? session.Loop().FrameStep() : static_cast<float>(pacer.Wait());
+      // Paced either way, so what is heard keeps time with what is shown.
+      const float measured = static_cast<float>(pacer.Wait());
+      const float dt = fixedStep ? session.Loop().FrameStep() : measured;
       session.Step(dt);
       shell.AfterFrame(dt);
       if (Engine::Input::GetKeyDown(Engine::Key::Escape)) window.RequestClose();

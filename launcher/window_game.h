@@ -8,7 +8,8 @@
 // Until the game has its screens, a small shell stands in for the menus: the saved level
 // starts at once, and a few seconds after a win or a loss the next level (or the same one
 // again) starts. Escape, the back key, closes the game. With a screenshot path the run uses the
-// fixed frame step, so the picture is the same on every machine, and writes the last frame.
+// fixed frame step, so the picture is the same on every machine (still paced to the frame rate,
+// so the sound keeps time), and writes the last frame.
 
 #include <cstdint>
 #include <string>

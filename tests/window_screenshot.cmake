@@ -1,11 +1,17 @@
 # The autopilot plays the first level in the real window under a virtual X display (Mesa's
 # software renderer) on a fresh data folder, past the gate and into the crowd, and writes the
-# last frame as a PNG. The PNG stays in the build folder as the test's artefact; the
-# ScreenshotCheck suite then looks at it.
+# last frame as a PNG. OpenAL's wave writer stands in for the sound card and records what the
+# game plays. The PNG and the WAV stay in the build folder as the test's artefacts; the
+# ScreenshotCheck and SoundCheck suites then look at them and listen.
 file(REMOVE_RECURSE "${DATA}")
-file(REMOVE "${PNG}")
-execute_process(COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
-                        "${TILTCRUSH}" --autoplay --frames 400 --screenshot "${PNG}" --data-dir "${DATA}" --seed 1
+file(REMOVE "${PNG}" "${WAV}")
+get_filename_component(artifacts "${PNG}" DIRECTORY)
+file(MAKE_DIRECTORY "${artifacts}")
+set(conf "${artifacts}/alsoft.conf")
+file(WRITE "${conf}" "[general]\ndrivers = wave\n[wave]\nfile = ${WAV}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "ALSOFT_CONF=${conf}"
+                        xvfb-run -a -s "-screen 0 1280x1024x24"
+                        "${TILTCRUSH}" --autoplay --frames 520 --screenshot "${PNG}" --data-dir "${DATA}" --seed 1
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
@@ -13,4 +19,7 @@ if(NOT rc EQUAL 0)
 endif()
 if(NOT EXISTS "${PNG}")
   message(FATAL_ERROR "no screenshot at ${PNG}")
+endif()
+if(NOT EXISTS "${WAV}")
+  message(FATAL_ERROR "no recording of the sound at ${WAV}")
 endif()
