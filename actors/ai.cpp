@@ -208,5 +208,6 @@ void Bomb::OnTriggerEnter(Engine::Collider& other) {
       ai->DelayPush(Transform(), glm::length(d) / speed, [ai] { ai->Kill(); });
     }
   }
+  Vorn::Toolkit::FX::TryPlayInstance(explosionFx.Get(), &Transform(), Transform().Parent());
   Scene().Destroy(&GameObject());
 }

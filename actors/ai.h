@@ -108,11 +108,16 @@ class Bomb : public Engine::Component {
  public:
   float explosionRadius = 3;
   float explosionSpeed = 4;
+  // The blast seen and heard as the bomb goes, left where the bomb was, on the level. Empty: a
+  // silent bomb.
+  Engine::Ref<Vorn::Toolkit::FX> explosionFx;
 
   void OnTriggerEnter(Engine::Collider& other) override;
 
   static void Reflect(Engine::Fields<Bomb>& f) {
-    f.Field("explosionRadius", &Bomb::explosionRadius).Field("explosionSpeed", &Bomb::explosionSpeed);
+    f.Field("explosionRadius", &Bomb::explosionRadius)
+        .Field("explosionSpeed", &Bomb::explosionSpeed)
+        .Field("explosionFx", &Bomb::explosionFx);
   }
 
  private:

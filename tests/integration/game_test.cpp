@@ -4,9 +4,11 @@
 
 #include "actors/ai_spawner.h"
 #include "actors/zones.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "gameflow/cam_controller.h"
 #include "integration/game_fixture.h"
+#include "toolkit/fx/fx.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ TEST_F(GameTest, RollingOntoABombKnocksOverTheCrowdNearestFirst) {
   ASSERT_FALSE(bombs.empty());
   Bomb* bomb = bombs.front();
   const Engine::Vector3 at = bomb->Transform().Position();
+  Engine::Transform& level = *bomb->Transform().Parent();
+  const Engine::Vector3 spot = bomb->Transform().LocalPosition();
   // The characters within reach of this bomb, nearest first.
   std::vector<std::pair<float, AI*>> inReach;
   for (AI* ai : AIManager::Instance()->allAis) {
@@ -114,6 +118,17 @@ TEST_F(GameTest, RollingOntoABombKnocksOverTheCrowdNearestFirst) {
   player.Transform().SetPosition(at + Engine::Vector3(0, 2, 0));
   for (int i = 0; i < 120 && bombObject; ++i) Frames(1);
   ASSERT_FALSE(bombObject);
+  // The blast stays on the level where the bomb was, and plays.
+  int blasts = 0;
+  for (Engine::Transform* child : level.Children()) {
+    auto* fx = child->GameObject().GetComponent<Vorn::Toolkit::FX>();
+    if (!fx || !child->GameObject().ActiveInHierarchy() || glm::length(child->LocalPosition() - spot) > 1e-3f)
+      continue;
+    ++blasts;
+    EXPECT_TRUE(fx->particles && fx->particles->IsPlaying());
+    EXPECT_NE(fx->SfxInstance(), nullptr);
+  }
+  EXPECT_EQ(blasts, 1);
   player.ball->body->SetKinematic(true);
   player.Transform().SetPosition({0, 50, 0});
   Frames(600);
