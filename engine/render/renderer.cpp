@@ -47,8 +47,10 @@ class ViewVolume {
     vSin_ = tanV / v;
   }
 
-  bool Touches(const Vector3& worldCentre, float radius) const {
+  // depth: the centre's distance along the view, when it touches.
+  bool Touches(const Vector3& worldCentre, float radius, float& depth) const {
     const Vector4 c = view_ * Vector4(worldCentre, 1);
+    depth = c.z;
     if (c.z + radius < near_ || c.z - radius > far_) return false;
     if (std::fabs(c.x) * hCos_ - c.z * hSin_ > radius) return false;
     if (std::fabs(c.y) * vCos_ - c.z * vSin_ > radius) return false;
@@ -153,7 +155,8 @@ void Renderer::GatherMeshes(const Camera& camera) {
     if (!mesh || r->MaterialCount() == 0) continue;
     const Matrix4& model = r->Transform().LocalToWorldMatrix();
     const Vector3 centre = Vector3(model * Vector4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1));
-    if (!volume.Touches(centre, mesh->BoundingRadius() * LargestScale(model))) continue;
+    float depth = 0;
+    if (!volume.Touches(centre, mesh->BoundingRadius() * LargestScale(model), depth)) continue;
     const auto instance = static_cast<uint32_t>(instances_.size());
     bool drawn = false;
     const int32_t layer = SortingLayerIndex(r->sortingLayerName);
@@ -162,7 +165,7 @@ void Renderer::GatherMeshes(const Camera& camera) {
       const Material* m = r->SharedMaterialAt(i);
       if (!m) continue;
       items_.push_back(
-          {layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, mirrored});
+          {layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, mirrored, depth});
       drawn = true;
     }
     if (drawn) instances_.push_back({model, Color::White()});
@@ -170,6 +173,7 @@ void Renderer::GatherMeshes(const Camera& camera) {
 }
 
 void Renderer::GatherParticles(const Camera& camera) {
+  const Matrix4 view = camera.WorldToCameraMatrix();
   const Quaternion facing = camera.Transform().Rotation();
   const Matrix4 rotation = glm::mat4_cast(facing);
   for (ParticleSystem* ps : detail::RenderRegistryOf(scene_).particleSystems.items) {
@@ -180,12 +184,14 @@ void Renderer::GatherParticles(const Camera& camera) {
     const int32_t layer = SortingLayerIndex(ps->sortingLayerName);
     for (const Particle& p : ps->Particles()) {
       const float size = ps->CurrentSize(p);
-      Matrix4 model = glm::translate(Matrix4(1.0f), ps->WorldPosition(p)) * rotation;
+      const Vector3 at = ps->WorldPosition(p);
+      Matrix4 model = glm::translate(Matrix4(1.0f), at) * rotation;
       model = glm::scale(model, Vector3(size));
       const auto instance = static_cast<uint32_t>(instances_.size());
       instances_.push_back({model, ps->CurrentColor(p)});
+      const float depth = (view * Vector4(at, 1)).z;
       items_.push_back(
-          {layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, false});
+          {layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, false, depth});
     }
   }
 }
@@ -193,9 +199,13 @@ void Renderer::GatherParticles(const Camera& camera) {
 void Renderer::Submit() {
   // Instance order breaks ties, so equal keys keep gathering order and every run draws alike.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    const bool aBlends = a.queue >= Material::kTransparentQueue;
+    const bool bBlends = b.queue >= Material::kTransparentQueue;
+    if (aBlends != bBlends) return bBlends;
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.queue != b.queue) return a.queue < b.queue;
+    if (aBlends && a.depth != b.depth) return a.depth > b.depth;
     if (a.materialId != b.materialId) return a.materialId < b.materialId;
     if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
     if (a.mirrored != b.mirrored) return b.mirrored;

@@ -10,11 +10,16 @@
 //
 // Each frame, after every LateUpdate: the main camera's view; every enabled MeshRenderer on an
 // active object whose bounds meet the view, once per filled material slot; every live particle
-// of enabled particle systems, as a quad facing the camera. Draws are sorted by sorting layer,
-// sorting order, render queue, material and mesh, and each run of the same mesh and material
-// becomes one instanced batch: a crowd costs draw calls per material, not per character. The
-// work lists keep their capacity, so a frame allocates nothing once the scene is warm. Without
-// a camera nothing is drawn and the counts are zero.
+// of enabled particle systems, as a quad facing the camera.
+//
+// Draw order: everything opaque before everything transparent (render queue
+// Material::kTransparentQueue and later, which the backends blend): blending needs what lies
+// behind to be drawn first. Within each, by sorting
+// layer, sorting order and render queue; then opaque draws by material and mesh, and
+// transparent ones from the farthest to the nearest. Each run of the same mesh, material and
+// mirroring becomes one instanced batch: a crowd costs draw calls per material, not per
+// character. The work lists keep their capacity, so a frame allocates nothing once the scene
+// is warm. Without a camera nothing is drawn and the counts are zero.
 
 #include <memory>
 #include <string>
@@ -62,6 +67,7 @@ class Renderer final : public SceneSystem {
     const Material* material;
     uint32_t instance;  // index into instances_
     bool mirrored;
+    float depth;  // distance along the view; only transparent draws sort by it
   };
 
   void GatherMeshes(const Camera& camera);

@@ -396,6 +396,24 @@ TEST_F(BatchingTest, SortingLayersAndOrdersDecideTheDrawOrder) {
   renderer->SetBackend(nullptr);
 }
 
+TEST_F(BatchingTest, TransparentDrawsComeLastAndFromTheFarthest) {
+  RecordingBackend backend;
+  renderer->SetBackend(&backend);
+  Material nearGlass, farGlass, opaqueOnTop;
+  nearGlass.renderQueue = farGlass.renderQueue = Material::kTransparentQueue;
+  Add(&nearGlass, {0, 0, -10});
+  Add(&opaqueOnTop).sortingOrder = 9;  // a higher order does not put the opaque after glass
+  Add(&farGlass, {0, 0, 10});
+  Frame();
+  EXPECT_EQ(backend.drawn, (std::vector<const Material*>{&opaqueOnTop, &farGlass, &nearGlass}));
+  // The camera goes round to the other side: the order of the glass turns over.
+  scene.FindObjectOfType<Camera>()->Transform().SetPosition({0, 0, 60});
+  scene.FindObjectOfType<Camera>()->Transform().SetEulerAngles({0, 180, 0});
+  Frame();
+  EXPECT_EQ(backend.drawn, (std::vector<const Material*>{&opaqueOnTop, &nearGlass, &farGlass}));
+  renderer->SetBackend(nullptr);
+}
+
 TEST_F(BatchingTest, NoCameraDrawsNothing) {
   Add(&red);
   scene.FindObjectOfType<Camera>()->SetEnabled(false);
