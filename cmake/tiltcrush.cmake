@@ -1,5 +1,10 @@
 function(tiltcrush_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # GCC 12 at -O3 reports overlapping copies inside std::string's own operator+ (GCC bug
+  # 105329); the warning says nothing about our code there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # One static library per source folder; headers are included from the repository root

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in the optimised build,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: in the optimised development build,
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and in the release build (no tester
+# shortcuts, full optimisation: the build players get).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="$(nproc)"
-for preset in dev asan; do
+for preset in dev asan release; do
   echo "== $preset build"
   bash scripts/build.sh "$preset"
   echo "== $preset tests"
