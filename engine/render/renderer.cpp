@@ -150,7 +150,17 @@ void Renderer::Render(Scene& scene) {
 
 void Renderer::GatherMeshes(const Camera& camera) {
   const ViewVolume volume(camera);
-  for (MeshRenderer* r : detail::RenderRegistryOf(scene_).meshRenderers.items) {
+  const std::vector<MeshRenderer*>& renderers = detail::RenderRegistryOf(scene_).meshRenderers.items;
+  const std::size_t count = renderers.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // A crowd's renderers and transforms lie all over the heap: ask for them a few renderers
+    // ahead, so the memory arrives while the ones before are placed.
+    if (i + 16 < count) __builtin_prefetch(renderers[i + 16]);
+    if (i + 8 < count) __builtin_prefetch(&renderers[i + 8]->Transform());
+    if (i + 4 < count)
+      if (const Engine::Transform* parent = renderers[i + 4]->Transform().Parent())
+        __builtin_prefetch(parent);
+    MeshRenderer* r = renderers[i];
     const Mesh* mesh = r->CurrentMesh();
     if (!mesh || r->MaterialCount() == 0) continue;
     const Matrix4& model = r->Transform().LocalToWorldMatrix();
