@@ -175,6 +175,9 @@ const AI::Frame& AIManager::FrameFor(const AI& ai) {
 void AIManager::ForceUpdate() {
   // Re-reads the count: characters appended meanwhile are updated in the same pass.
   for (std::size_t i = 0; i < allAis.size(); ++i) {
+    // The crowd lies all over the heap: its next members' memory is asked for ahead of time.
+    if (i + 8 < allAis.size()) __builtin_prefetch(allAis[i + 8]);
+    if (i + 4 < allAis.size()) __builtin_prefetch(&allAis[i + 4]->Transform());
     AI* ai = allAis[i];
     if (!ai->target_) continue;
     ai->ManagedUpdate(FrameFor(*ai));
