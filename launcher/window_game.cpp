@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/input.h"
+#include "engine/render/renderer.h"
 #include "engine/window/frame_pacer.h"
 #include "launcher/autopilot.h"
 #include "launcher/chain_shell.h"
@@ -58,8 +59,11 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
       ++frame;
       if (frame == options.frames && !options.screenshot.empty()) {
         if (output->Screenshot(options.screenshot, error)) {
-          std::printf("tiltcrush: screenshot of frame %lld written to %s\n", static_cast<long long>(frame),
-                      options.screenshot.c_str());
+          const Engine::Renderer* renderer = Engine::Renderer::Find(session.Scene());
+          std::printf("tiltcrush: screenshot of frame %lld written to %s (%d draw calls, %d instances)\n",
+                      static_cast<long long>(frame), options.screenshot.c_str(),
+                      renderer ? renderer->DrawCallsLastFrame() : 0,
+                      renderer ? renderer->InstancesLastFrame() : 0);
         } else {
           std::cerr << "tiltcrush: " << error << "\n";
           result = 1;
