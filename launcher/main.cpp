@@ -69,6 +69,7 @@ int RunWindow(const Launcher::Options& options, Engine::AssetDatabase& db) {
   w.autoplay = options.autoplay;
   w.seed = options.seed.value_or(1);
   w.startLevel = options.startLevel.value_or(-1);
+  w.levels = options.levels.value_or(-1);
   return Launcher::RunWindowGame(w, db);
 }
 
@@ -83,7 +84,8 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   Launcher::GameSession session(db, pilot, SessionFor(options));
   if (!session.Ready()) return 1;
   int wins = 0;
-  for (int64_t i = 0; i < options.levels; ++i) {
+  const int64_t levels = options.levels.value_or(1);
+  for (int64_t i = 0; i < levels; ++i) {
     // Without --start-level the run goes on from the player's saved level, as the game would.
     const Launcher::LevelOutcome o = options.startLevel && i == 0
                                          ? session.PlayLevel(*options.startLevel, 180.0f)
@@ -98,7 +100,7 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   }
   const AppController* app = session.App();
   std::printf("autoplay: %d of %lld levels won; saved level %lld, %lld coins, best score %lld\n", wins,
-              static_cast<long long>(options.levels),
+              static_cast<long long>(levels),
               app ? static_cast<long long>(session.App()->GetPlayerLevel() + 1) : 0LL,
               app ? static_cast<long long>(session.App()->GetCurrencies()) : 0LL,
               app ? static_cast<long long>(session.App()->GetBestScore()) : 0LL);

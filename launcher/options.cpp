@@ -23,10 +23,11 @@ const char* Usage() {
          "  --assets DIR        read assets from DIR instead of the project's assets/\n"
          "  --data-dir DIR      keep saved data and preferences in DIR\n"
          "  --seed N            seed of the level generator and the global random generator\n"
-         "  --autoplay          the autopilot plays (with --levels N, from --start-level I)\n"
-         "  --levels N          how many levels to play\n"
+         "  --autoplay          the autopilot plays, in the window or with --headless\n"
+         "  --levels N          how many levels to play (1 by default with --headless)\n"
          "  --start-level I     the first level index to play (0 is level 1)\n"
          "  --bench-crowd N     one section with N characters, a circular drag; prints frame costs\n"
+         "                      (in the window also the draw calls; --headless for the game alone)\n"
          "  --help              this text\n";
 }
 

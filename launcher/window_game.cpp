@@ -44,6 +44,7 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
     Engine::FramePacer pacer;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames;) {
       if (window.ShouldClose()) break;
+      if (options.levels >= 0 && shell.LevelsStarted() > options.levels) break;
       if (!window.Drawable()) {
         // Minimised: nothing is drawn and the game waits, as a phone game in the background.
         window.WaitEvents(0.25);

@@ -1,9 +1,9 @@
 #pragma once
 // The desktop game: the level chain played in a window, seen and heard.
 //
-//   RunWindowGame(options, db) — opens the window and plays until it closes, or for
-//                                options.frames frames; 0 on success, 1 when the window or its
-//                                renderer cannot start
+//   RunWindowGame(options, db) — opens the window and plays until it closes, for
+//                                options.frames frames or options.levels levels; 0 on
+//                                success, 1 when the window or its renderer cannot start
 //
 // Until the game has its screens, a small shell stands in for the menus: the saved level
 // starts at once, and a few seconds after a win or a loss the next level (or the same one
@@ -26,6 +26,7 @@ struct WindowGameOptions {
   bool autoplay = false;   // the autopilot plays instead of the mouse
   int32_t seed = 1;
   int64_t startLevel = -1;  // -1: the player's saved level
+  int64_t levels = -1;      // stop once this many levels have ended; -1: never
 };
 
 int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db);
