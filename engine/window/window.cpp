@@ -33,18 +33,41 @@ bool KeyFromGlfw(int glfwKey, Key& out) {
     return true;
   }
   switch (glfwKey) {
-    case GLFW_KEY_ESCAPE: out = Key::Escape; return true;
-    case GLFW_KEY_ENTER: out = Key::Return; return true;
-    case GLFW_KEY_SPACE: out = Key::Space; return true;
-    case GLFW_KEY_BACKSPACE: out = Key::Backspace; return true;
-    case GLFW_KEY_TAB: out = Key::Tab; return true;
-    case GLFW_KEY_LEFT_SHIFT: out = Key::LeftShift; return true;
-    case GLFW_KEY_LEFT_CONTROL: out = Key::LeftControl; return true;
-    case GLFW_KEY_LEFT: out = Key::LeftArrow; return true;
-    case GLFW_KEY_RIGHT: out = Key::RightArrow; return true;
-    case GLFW_KEY_UP: out = Key::UpArrow; return true;
-    case GLFW_KEY_DOWN: out = Key::DownArrow; return true;
-    default: return false;
+    case GLFW_KEY_ESCAPE:
+      out = Key::Escape;
+      return true;
+    case GLFW_KEY_ENTER:
+      out = Key::Return;
+      return true;
+    case GLFW_KEY_SPACE:
+      out = Key::Space;
+      return true;
+    case GLFW_KEY_BACKSPACE:
+      out = Key::Backspace;
+      return true;
+    case GLFW_KEY_TAB:
+      out = Key::Tab;
+      return true;
+    case GLFW_KEY_LEFT_SHIFT:
+      out = Key::LeftShift;
+      return true;
+    case GLFW_KEY_LEFT_CONTROL:
+      out = Key::LeftControl;
+      return true;
+    case GLFW_KEY_LEFT:
+      out = Key::LeftArrow;
+      return true;
+    case GLFW_KEY_RIGHT:
+      out = Key::RightArrow;
+      return true;
+    case GLFW_KEY_UP:
+      out = Key::UpArrow;
+      return true;
+    case GLFW_KEY_DOWN:
+      out = Key::DownArrow;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -77,25 +100,27 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   glfwMakeContextCurrent(h);
   glfwSwapInterval(options.swapInterval);
   glfwSetWindowUserPointer(h, window.get());
-  glfwGetFramebufferSize(h, &window->fbWidth_, &window->fbHeight_);
-  glfwGetWindowSize(h, &window->windowWidth_, &window->windowHeight_);
   window->visible_ = options.visible;
   window->focused_ = glfwGetWindowAttrib(h, GLFW_FOCUSED) == GLFW_TRUE || !options.visible;
 
-  glfwSetKeyCallback(h, [](GLFWwindow* w, int key, int, int action, int) { From(w)->OnKey(key, action); });
+  window->OnSizes();
+
+  glfwSetKeyCallback(h, [](GLFWwindow* w, int glfwKey, int, int action, int) {
+    Key key;
+    if (action != GLFW_REPEAT && KeyFromGlfw(glfwKey, key)) From(w)->input_.OnKey(key, action == GLFW_PRESS);
+  });
   glfwSetMouseButtonCallback(h, [](GLFWwindow* w, int button, int action, int) {
-    From(w)->OnMouseButton(button, action);
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    From(w)->input_.OnMouseButton(action == GLFW_PRESS, x, y);
   });
-  glfwSetCursorPosCallback(h, [](GLFWwindow* w, double x, double y) { From(w)->OnCursor(x, y); });
+  glfwSetCursorPosCallback(h, [](GLFWwindow* w, double x, double y) { From(w)->input_.OnCursor(x, y); });
   glfwSetWindowFocusCallback(h, [](GLFWwindow* w, int focused) { From(w)->OnFocus(focused == GLFW_TRUE); });
-  glfwSetWindowIconifyCallback(h,
-                               [](GLFWwindow* w, int iconified) { From(w)->OnIconify(iconified == GLFW_TRUE); });
-  glfwSetFramebufferSizeCallback(h,
-                                 [](GLFWwindow* w, int width, int height) { From(w)->OnFramebufferSize(width, height); });
-  glfwSetWindowSizeCallback(h, [](GLFWwindow* w, int width, int height) {
-    From(w)->windowWidth_ = width;
-    From(w)->windowHeight_ = height;
-  });
+  glfwSetWindowIconifyCallback(
+      h, [](GLFWwindow* w, int iconified) { From(w)->OnIconify(iconified == GLFW_TRUE); });
+  glfwSetFramebufferSizeCallback(h, [](GLFWwindow* w, int, int) { From(w)->OnSizes(); });
+  glfwSetWindowSizeCallback(h, [](GLFWwindow* w, int, int) { From(w)->OnSizes(); });
   return window;
 }
 
@@ -125,46 +150,9 @@ void Window::SwapBuffers() {
   glfwSwapBuffers(handle_);
 }
 
-void Window::OnKey(int glfwKey, int action) {
-  Key key;
-  if (action == GLFW_REPEAT || !KeyFromGlfw(glfwKey, key)) return;
-  const auto bit = static_cast<std::size_t>(key);
-  if (action == GLFW_PRESS) {
-    keysHeld_.set(bit);
-    keysPressed_.set(bit);
-  } else {
-    keysHeld_.reset(bit);
-    keysReleased_.set(bit);
-  }
-}
-
-void Window::OnMouseButton(int button, int action) {
-  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-  pointerDown_ = action == GLFW_PRESS;
-  // The press itself may come before any motion event inside the window.
-  double x = 0, y = 0;
-  glfwGetCursorPos(handle_, &x, &y);
-  OnCursor(x, y);
-}
-
-void Window::OnCursor(double x, double y) {
-  // Window coordinates are top-left and may differ from framebuffer pixels (high-DPI screens).
-  const double sx = windowWidth_ > 0 ? static_cast<double>(fbWidth_) / windowWidth_ : 1.0;
-  const double sy = windowHeight_ > 0 ? static_cast<double>(fbHeight_) / windowHeight_ : 1.0;
-  pointer_ = Vector2(static_cast<float>(x * sx), static_cast<float>(fbHeight_ - y * sy));
-}
-
 void Window::OnFocus(bool focused) {
   focused_ = focused;
-  // A drag must not stay held while another window has the mouse: the release would be lost.
-  if (!focused && pointerDown_) {
-    pointerDown_ = false;
-    cancelPending_ = true;
-  }
-  if (!focused) {
-    keysReleased_ |= keysHeld_;
-    keysHeld_.reset();
-  }
+  input_.OnFocus(focused);
   if (onFocus) onFocus(focused);
 }
 
@@ -174,23 +162,14 @@ void Window::OnIconify(bool iconified) {
   if (onPause) onPause(iconified);
 }
 
-void Window::OnFramebufferSize(int width, int height) {
-  fbWidth_ = width;
-  fbHeight_ = height;
-  if (onResize && width > 0 && height > 0) onResize(width, height);
-}
-
-void Window::WindowTouches::Poll(InputFrame& out) {
-  Window& w = window_;
-  out.pointerDown = w.pointerDown_;
-  out.pointerPosition = w.pointer_;
-  out.cancel = w.cancelPending_;
-  out.keysHeld = w.keysHeld_;
-  out.keysPressed = w.keysPressed_;
-  out.keysReleased = w.keysReleased_;
-  w.cancelPending_ = false;
-  w.keysPressed_.reset();
-  w.keysReleased_.reset();
+void Window::OnSizes() {
+  int windowWidth = 0, windowHeight = 0;
+  glfwGetWindowSize(handle_, &windowWidth, &windowHeight);
+  const int oldWidth = fbWidth_, oldHeight = fbHeight_;
+  glfwGetFramebufferSize(handle_, &fbWidth_, &fbHeight_);
+  input_.SetSizes(windowWidth, windowHeight, fbWidth_, fbHeight_);
+  const bool changed = fbWidth_ != oldWidth || fbHeight_ != oldHeight;
+  if (changed && onResize && fbWidth_ > 0 && fbHeight_ > 0) onResize(fbWidth_, fbHeight_);
 }
 
 }  // namespace Engine

@@ -12,14 +12,15 @@
 //   onFocus / onPause / onResize — what the application's hooks need to hear
 //
 // A touch screen arrives as the mouse: the display server emulates the pointer from the first
-// touch. Positions are reported with the origin at the bottom-left and y up, in framebuffer
-// pixels, as Input promises. The back key is Escape.
+// touch. WindowInput (window_input.h) turns the events into touches and keys. The back key is
+// Escape.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/input.h"
+#include "engine/window/window_input.h"
 
 struct GLFWwindow;
 
@@ -43,7 +44,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  TouchSource& Touches() { return touches_; }
+  TouchSource& Touches() { return input_; }
 
   bool ShouldClose() const;
   void RequestClose();
@@ -62,39 +63,19 @@ class Window {
   std::function<void(int width, int height)> onResize;
 
  private:
-  class WindowTouches : public TouchSource {
-   public:
-    explicit WindowTouches(Window& window) : window_(window) {}
-    void Poll(InputFrame& out) override;
-
-   private:
-    Window& window_;
-  };
-
-  Window() : touches_(*this) {}
+  Window() = default;
   static Window* From(GLFWwindow* handle);
-  void OnKey(int glfwKey, int action);
-  void OnMouseButton(int button, int action);
-  void OnCursor(double x, double y);
   void OnFocus(bool focused);
   void OnIconify(bool iconified);
-  void OnFramebufferSize(int width, int height);
+  void OnSizes();
 
   GLFWwindow* handle_ = nullptr;
-  WindowTouches touches_;
+  WindowInput input_;
   int fbWidth_ = 0;
   int fbHeight_ = 0;
-  int windowWidth_ = 0;
-  int windowHeight_ = 0;
   bool iconified_ = false;
   bool visible_ = true;
   bool focused_ = true;
-  bool pointerDown_ = false;
-  bool cancelPending_ = false;
-  Vector2 pointer_{0, 0};  // framebuffer pixels, y up
-  KeySet keysHeld_;
-  KeySet keysPressed_;
-  KeySet keysReleased_;
 };
 
 // The GLFW key code's engine key, or false when the game has no use for it.
