@@ -24,6 +24,7 @@ void Light::OnDisable() {
 
 void Light::Reflect(Fields<Light>& f) {
   f.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
+  f.Field("shadows", &Light::shadows).Field("shadowStrength", &Light::shadowStrength);
 }
 
 }  // namespace Engine

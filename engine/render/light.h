@@ -1,6 +1,9 @@
 #pragma once
 // Light: a directional light shining along the object's forward axis (+z). The renderer
 // lights the frame with the first enabled one; without any, only ambient light remains.
+//
+//   shadows         — None, Hard or Soft (a wider filter on the shadow's edge); None by default
+//   shadowStrength  — how dark a shadow is: 0 leaves the sun's light, 1 takes it all away
 
 #include <cstdint>
 #include <string_view>
@@ -22,11 +25,22 @@ struct EnumNames<LightType> {
   }
 };
 
+enum class LightShadows : int32_t { None = 0, Hard = 1, Soft = 2 };
+
+template <>
+struct EnumNames<LightShadows> {
+  static std::vector<std::pair<std::string_view, LightShadows>> Names() {
+    return {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}};
+  }
+};
+
 class Light : public Component {
  public:
   LightType type = LightType::Directional;
   Color color = Color::White();
   float intensity = 1;
+  LightShadows shadows = LightShadows::None;
+  float shadowStrength = 1;
 
   Vector3 Direction() const;
 

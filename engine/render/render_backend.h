@@ -3,7 +3,8 @@
 // OpenGL ES 3 backend uploads meshes and textures on first sight and issues one instanced
 // draw per batch.
 //
-//   FrameView    — camera matrices, clear colour, fog, sky box, sun and ambient light
+//   FrameView    — camera matrices, clear colour, fog, sky box, sun, its shadows and ambient
+//                  light
 //   InstanceData — one drawn copy: its model matrix and colour (white for mesh renderers,
 //                  the particle's colour for particles)
 //   DrawBatch    — one mesh with one material and every instance that shares them, in order
@@ -37,6 +38,14 @@ struct SunView {
   float intensity = 1;
 };
 
+// The sun's shadows: on when the sun casts any. Only opaque batches cast; lit opaque ones receive.
+struct ShadowView {
+  bool enabled = false;
+  float strength = 1;   // 0..1: the share of the sun's light a shadow takes away
+  bool soft = false;    // a wider filter on the edges
+  float distance = 40;  // how far ahead of the camera shadows reach
+};
+
 struct FrameView {
   Matrix4 view{1.0f};
   Matrix4 projection{1.0f};
@@ -47,6 +56,7 @@ struct FrameView {
   FogView fog;
   const Material* skybox = nullptr;
   SunView sun;
+  ShadowView shadow;
   Color ambientLight;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/render_settings.h"
 
+#include <algorithm>
+
 #include "engine/object.h"
 #include "engine/render/material.h"
 #include "engine/scene.h"
@@ -14,6 +16,7 @@ struct RenderSettingsState {
   float fogEnd = 300;
   Ref<Material> skybox;
   Color ambient{0.21f, 0.23f, 0.26f, 1};
+  float shadowDistance = 40;
 };
 
 const RenderSettingsState kDefaults{};
@@ -65,6 +68,14 @@ Color RenderSettings::AmbientLight() {
 }
 void RenderSettings::SetAmbientLight(const Color& c) {
   if (auto* s = State()) s->ambient = c;
+}
+float RenderSettings::ShadowDistance() {
+  return Read().shadowDistance;
+}
+void RenderSettings::SetShadowDistance(float distance) {
+  // Written this way round, a NaN distance lands on the minimum too: a shadow box of no size
+  // would divide by zero in the backend.
+  if (auto* s = State()) s->shadowDistance = std::max(1.0f, distance);
 }
 
 }  // namespace Engine

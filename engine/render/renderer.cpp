@@ -139,6 +139,12 @@ void Renderer::Render(Scene& scene) {
   for (const Light* light : registry.lights) {
     if (light->type != LightType::Directional) continue;
     frame.sun = {true, light->Direction(), light->color, light->intensity};
+    if (light->shadows != LightShadows::None) {
+      // Designer data: a strength out of range (or NaN) must not brighten or blacken the scene.
+      const float s = light->shadowStrength;
+      const float strength = std::isnan(s) ? 1.0f : std::clamp(s, 0.0f, 1.0f);
+      frame.shadow = {true, strength, light->shadows == LightShadows::Soft, RenderSettings::ShadowDistance()};
+    }
     break;
   }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -454,6 +456,65 @@ TEST(RenderSettingsTest, FogAndSkyBelongToTheScene) {
   EXPECT_FALSE(RenderSettings::Fog());
   EXPECT_EQ(RenderSettings::FogEndDistance(), 300);
   EXPECT_EQ(RenderSettings::Skybox(), nullptr);
+}
+
+struct SunShadowCase {
+  const char* name;
+  LightShadows shadows;
+  float strength;
+  float distance;
+  ShadowView expected;
+};
+void PrintTo(const SunShadowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SunShadowTest : public ::testing::TestWithParam<SunShadowCase> {};
+
+TEST_P(SunShadowTest, TheFrameCarriesTheSunsShadowSettings) {
+  const SunShadowCase& c = GetParam();
+  Scene scene;
+  RenderSettings::SetShadowDistance(c.distance);
+  scene.CreateGameObject("cam").AddComponent<Camera>();
+  auto& sun = scene.CreateGameObject("sun").AddComponent<Light>();
+  sun.shadows = c.shadows;
+  sun.shadowStrength = c.strength;
+  NullRenderBackend backend;
+  Renderer::Of(scene)->SetBackend(&backend);
+  scene.Frame(1.0f / 60);
+
+  const ShadowView& shadow = backend.LastFrame().shadow;
+  EXPECT_EQ(shadow.enabled, c.expected.enabled);
+  if (!c.expected.enabled) return;
+  EXPECT_EQ(shadow.soft, c.expected.soft);
+  EXPECT_FLOAT_EQ(shadow.strength, c.expected.strength);
+  EXPECT_FLOAT_EQ(shadow.distance, c.expected.distance);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Render, SunShadowTest,
+    ::testing::Values(
+        SunShadowCase{"NoneCastsNothing", LightShadows::None, 1, 40, {false, 1, false, 40}},
+        SunShadowCase{"Hard", LightShadows::Hard, 0.3f, 25, {true, 0.3f, false, 25}},
+        SunShadowCase{"Soft", LightShadows::Soft, 0.55f, 40, {true, 0.55f, true, 40}},
+        // Designer data out of range: never a brighter-than-lit shadow, never a box of no size.
+        SunShadowCase{"StrengthAboveOneIsFull", LightShadows::Hard, 3, 40, {true, 1, false, 40}},
+        SunShadowCase{"NegativeStrengthIsNone", LightShadows::Hard, -1, 40, {true, 0, false, 40}},
+        SunShadowCase{"DistanceHeldAtOne", LightShadows::Hard, 1, -5, {true, 1, false, 1}},
+        SunShadowCase{"NanDistanceHeldAtOne", LightShadows::Hard, 1, std::nanf(""),
+                      {true, 1, false, 1}}),
+    [](const ::testing::TestParamInfo<SunShadowCase>& info) { return info.param.name; });
+// clang-format on
+
+TEST(RenderSettingsTest, ShadowDistanceBelongsToTheScene) {
+  {
+    Scene scene;
+    RenderSettings::SetShadowDistance(12);
+    EXPECT_EQ(RenderSettings::ShadowDistance(), 12);
+  }
+  Scene next;
+  EXPECT_EQ(RenderSettings::ShadowDistance(), 40);
 }
 
 // ---- particles ------------------------------------------------------------------------------

@@ -383,4 +383,97 @@ INSTANTIATE_TEST_SUITE_P(GlesBackend, GlesBackendSky,
                                            SkyCase{"PanoramaUp", true, -90, kZenith}),
                          [](const ::testing::TestParamInfo<SkyCase>& info) { return info.param.name; });
 
+// ---- shadows -------------------------------------------------------------------------------
+
+struct ShadowCase {
+  const char* name;
+  LightShadows shadows;
+  float strength;
+  const char* floorShader;
+  const char* casterShader;
+  int32_t casterQueue;
+  Color under;   // the floor right under the caster
+  Color beside;  // the floor out of its shadow
+  int drawCalls;
+};
+void PrintTo(const ShadowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GlesBackendShadows : public GlesBackendTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+// A box hangs above a wide floor under a sun that shines straight down; the camera looks at the
+// floor from the side at 45 degrees, so the box shows well above its shadow on the screen.
+TEST_P(GlesBackendShadows, TheSunIsTakenOffTheFloorUnderAnOpaqueCaster) {
+  const ShadowCase& c = GetParam();
+  RenderSettings::SetAmbientLight(kGrey);
+  GameObject& sun = scene.CreateGameObject("sun");
+  sun.Transform().SetEulerAngles({90, 0, 0});
+  Light& light = sun.AddComponent<Light>();
+  light.intensity = 0.6f;
+  light.shadows = c.shadows;
+  light.shadowStrength = c.strength;
+  camera->Transform().SetPosition({0, 6, -6});
+  camera->Transform().SetEulerAngles({45, 0, 0});
+  AddBox(NewMaterial(c.floorShader, {0.5f, 0.5f, 0.5f, 1}), {0, -0.5f, 0}, {30, 1, 30});
+  Material& caster = NewMaterial(c.casterShader, kRed);
+  caster.renderQueue = c.casterQueue;
+  AddBox(caster, {0, 3, 0}, {2, 1, 2});
+  DrawFrame();
+  EXPECT_TRUE(Shows(0.5f, 0.5f, c.under));
+  EXPECT_TRUE(Shows(0.15f, 0.5f, c.beside));
+  EXPECT_EQ(renderer->BatchesLastFrame(), 2);
+  // The depth pass's draws cost draw calls as well.
+  EXPECT_EQ(renderer->DrawCallsLastFrame(), c.drawCalls);
+}
+
+// Lit floor: 0.5 x (ambient 0.2 + sun 0.6) = 0.4; in full shadow 0.5 x 0.2 = 0.1.
+constexpr Color kLitFloor{0.4f, 0.4f, 0.4f, 1};
+constexpr int32_t kOpaque = Material::kGeometryQueue;
+constexpr int32_t kSeeThrough = Material::kTransparentQueue;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    GlesBackend, GlesBackendShadows,
+    ::testing::Values(
+        ShadowCase{"Off", LightShadows::None, 1, "Standard", "Standard", kOpaque,
+                   kLitFloor, kLitFloor, 2},
+        ShadowCase{"HardFullStrength", LightShadows::Hard, 1, "Standard", "Standard", kOpaque,
+                   {0.1f, 0.1f, 0.1f, 1}, kLitFloor, 4},
+        ShadowCase{"SoftHalfStrength", LightShadows::Soft, 0.5f, "Standard", "Standard", kOpaque,
+                   {0.25f, 0.25f, 0.25f, 1}, kLitFloor, 4},
+        // The floor is in the toon ramp's top band, so the sun's whole share comes off.
+        ShadowCase{"ToonReceives", LightShadows::Soft, 0.5f, "Toon/Special", "Standard", kOpaque,
+                   {0.25f, 0.25f, 0.25f, 1}, kLitFloor, 4},
+        ShadowCase{"UnlitCasts", LightShadows::Hard, 1, "Standard", "Unlit/Color", kOpaque,
+                   {0.1f, 0.1f, 0.1f, 1}, kLitFloor, 4},
+        ShadowCase{"UnlitDoesNotReceive", LightShadows::Hard, 1, "Unlit/Color", "Standard", kOpaque,
+                   {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}, 4},
+        ShadowCase{"TransparentCastsNothing", LightShadows::Hard, 1, "Standard", "Standard",
+                   kSeeThrough, kLitFloor, kLitFloor, 3},
+        ShadowCase{"ParticlesCastNothing", LightShadows::Hard, 1, "Standard", "Particles/Unlit",
+                   kOpaque, kLitFloor, kLitFloor, 3}),
+    [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
+// clang-format on
+
+TEST_F(GlesBackendTest, ATransparentSurfaceReceivesNoShadow) {
+  // A see-through floor shows what lies behind it: a shadow on it would float in the air.
+  RenderSettings::SetAmbientLight(kGrey);
+  GameObject& sun = scene.CreateGameObject("sun");
+  sun.Transform().SetEulerAngles({90, 0, 0});
+  Light& light = sun.AddComponent<Light>();
+  light.intensity = 0.6f;
+  light.shadows = LightShadows::Hard;
+  camera->Transform().SetPosition({0, 6, -6});
+  camera->Transform().SetEulerAngles({45, 0, 0});
+  camera->backgroundColor = Color::Black();
+  Material& floor = NewMaterial("Standard", {1, 1, 1, 0.5f});
+  floor.renderQueue = Material::kTransparentQueue;
+  // The quad faces -z; tipped forward it faces up.
+  AddBox(floor, {0, 0, 0}, {30, 30, 1}, "quad").Transform().SetEulerAngles({90, 0, 0});
+  AddBox(NewMaterial("Standard", kRed), {0, 3, 0}, {2, 1, 2});
+  DrawFrame();
+  EXPECT_TRUE(Shows(0.5f, 0.5f, At(0.15f, 0.5f)));
+}
+
 }  // namespace

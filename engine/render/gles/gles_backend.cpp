@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +37,17 @@ constexpr GLsizeiptr kMinInstanceBytes = 64 * 1024;
 
 constexpr int kMainTextureUnit = 0;
 constexpr int kEmissionTextureUnit = 1;
+constexpr int kShadowTextureUnit = 2;
+
+// One map covers the whole shadow box: at the default distance of 40 a texel is about 4 cm,
+// well under a character's width, and the map costs 4 MB.
+constexpr int kShadowMapSize = 1024;
+// Receivers look the map up this many texels out along their normal, which keeps lit faces
+// free of acne without a depth bias large enough to detach shadows from their casters.
+constexpr float kShadowNormalOffsetTexels = 1.5f;
+// Depth pass offset: grows with the slope of the caster, where one texel spans most depth.
+constexpr float kShadowSlopeBias = 2.0f;
+constexpr float kShadowConstantBias = 4.0f;
 
 struct Program {
   GLuint id = 0;
@@ -53,8 +66,12 @@ struct Program {
   GLint emissionColor = -1;
   GLint skyInverseViewProjection = -1;
   std::array<GLint, 3> skyColors{-1, -1, -1};
+  GLint shadowMatrix = -1;
+  GLint shadowNormalOffset = -1;
+  GLint shadow = -1;
   // What the program's uniforms hold now: the frame they were sent for and the material.
   uint64_t frameStamp = 0;
+  bool shadowReceiving = false;
   int32_t materialId = 0;
   uint32_t materialRevision = 0;  // materials start at revision 1, so 0 matches none
 };
@@ -162,9 +179,13 @@ bool BuildProgram(GlesProgram which, Program& out, std::string& error) {
   out.emissionColor = at("u_emissionColor");
   out.skyInverseViewProjection = at("u_skyInverseViewProjection");
   out.skyColors = {at("u_skyColor1"), at("u_skyColor2"), at("u_skyColor3")};
+  out.shadowMatrix = at("u_shadowMatrix");
+  out.shadowNormalOffset = at("u_shadowNormalOffset");
+  out.shadow = at("u_shadow");
   glUseProgram(id);
   glUniform1i(at("u_mainTex"), kMainTextureUnit);
   glUniform1i(at("u_emissionMap"), kEmissionTextureUnit);
+  glUniform1i(at("u_shadowMap"), kShadowTextureUnit);
   return true;
 }
 
@@ -208,34 +229,61 @@ void FreeMesh(MeshEntry& e) {
 
 }  // namespace
 
+// A batch of the frame, kept until EndFrame: with shadows on, the sun's depth pass needs every
+// caster before the first colour is drawn.
+struct RecordedBatch {
+  DrawBatch batch;
+  GlesProgram which = GlesProgram::Standard;
+  GLsizeiptr offset = 0;  // where its instances sit in this frame's stream
+  bool blended = false;
+  bool casts = false;
+};
+
 struct GlesRenderBackend::Gpu {
   std::array<Program, kGlesProgramCount> programs;
   GLuint skyVao = 0;
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;
-  GLsizeiptr instanceCursor = 0;
   GLuint whiteTexture = 0;
+  GLuint shadowMap = 0;
+  GLuint shadowFramebuffer = 0;
+  bool shadowMapReady = false;
+  bool shadowMapBroken = false;
   std::unordered_map<const Mesh*, MeshEntry> meshes;
   std::unordered_map<int32_t, TextureEntry> textures;
 
   uint64_t frame = 0;
   Matrix4 viewProjection{1.0f};
   FrameView view;
+  bool drawScene = false;
+  std::vector<RecordedBatch> recorded;
+  bool shadowsOn = false;  // this frame's
+  Matrix4 sunViewProjection{1.0f};
+  Matrix4 shadowMatrix{1.0f};
+  float shadowNormalOffset = 0;
 
   GLuint boundProgram = 0;
   GLuint boundVao = 0;
   int activeUnit = -1;
-  std::array<GLuint, 2> boundTextures{0, 0};
+  std::array<GLuint, 3> boundTextures{0, 0, 0};
   Toggle blend, depthTest, depthWrite, cull, mirrored;
   bool errorReported = false;
 
   bool Build(std::string& error);
   void Release();
   void ForgetState();
-  void Begin(const FrameView& frame, bool drawScene, RenderStats& stats);
+  void Begin(const FrameView& frame, bool drawScene);
+  void Record(const DrawBatch& batch, RenderStats& stats);
+  void End(RenderStats& stats);
+  void StreamFrameInstances();
+  bool PrepareShadowMap();
+  void FitSunView();
+  void ShadowPass(RenderStats& stats);
+  void MainPass(RenderStats& stats);
   void DrawSky(const Material& sky);
-  void Draw(const DrawBatch& batch, RenderStats& stats);
-  void End();
+  void Draw(const RecordedBatch& r, RenderStats& stats);
+  void PointInstances(GLsizeiptr offset);
+  void Finish();
 
   void UseProgram(const Program& p);
   void BindVao(GLuint vao);
@@ -244,10 +292,10 @@ struct GlesRenderBackend::Gpu {
   void SetDepth(bool test, bool write);
   void SetCull(bool on);
   void SendFrameUniforms(Program& p);
+  void SendShadowSwitch(Program& p, bool receives);
   void SendMaterialUniforms(Program& p, const Material& m, GlesProgram which);
   const MeshEntry& MeshFor(const Mesh& mesh);
   GLuint TextureFor(const Texture* texture);
-  GLsizeiptr StreamInstances(std::span<const InstanceData> instances);
   void Sweep();
 };
 
@@ -264,6 +312,19 @@ bool GlesRenderBackend::Gpu::Build(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // The lit programs' shadow sampler always has a depth texture to compare against, shadows on
+  // or off: WebGL refuses draws whose shadow sampler sees anything else. Its full size comes
+  // with the first shadowed frame.
+  glGenTextures(1, &shadowMap);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  // Linear filtering blends four comparisons: a free, slightly soft edge.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   ForgetState();
   return true;
 }
@@ -278,15 +339,18 @@ void GlesRenderBackend::Gpu::Release() {
   if (skyVao) glDeleteVertexArrays(1, &skyVao);
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  if (shadowMap) glDeleteTextures(1, &shadowMap);
+  if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
   programs = {};
-  skyVao = instanceBuffer = whiteTexture = 0;
+  skyVao = instanceBuffer = whiteTexture = shadowMap = shadowFramebuffer = 0;
+  shadowMapReady = false;
 }
 
 void GlesRenderBackend::Gpu::ForgetState() {
   boundProgram = 0;
   boundVao = 0;
   activeUnit = -1;
-  boundTextures = {0, 0};
+  boundTextures = {0, 0, 0};
   blend = depthTest = depthWrite = cull = mirrored = Toggle{};
   // Bindings made by anyone else between frames are unknown: rebind what each draw needs.
   glUseProgram(0);
@@ -332,19 +396,145 @@ void GlesRenderBackend::Gpu::SetCull(bool on) {
   if (cull.Set(on)) on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
 }
 
-void GlesRenderBackend::Gpu::Begin(const FrameView& frame, bool drawScene, RenderStats& stats) {
+void GlesRenderBackend::Gpu::Begin(const FrameView& frame, bool scene) {
   ++this->frame;
   view = frame;
   viewProjection = frame.projection * frame.view;
-  instanceCursor = 0;
-  ForgetState();
+  drawScene = scene;
+  recorded.clear();
+}
 
+void GlesRenderBackend::Gpu::Record(const DrawBatch& batch, RenderStats& stats) {
+  if (!batch.mesh || !batch.material || batch.instances.empty()) return;
+  ++stats.batches;
+  stats.instances += static_cast<int>(batch.instances.size());
+  RecordedBatch& r = recorded.emplace_back();
+  r.batch = batch;
+  r.which = MeshProgramFor(batch.material->Shader().ShaderName());
+  const bool particles = r.which == GlesProgram::ParticlesUnlit;
+  r.blended = particles || batch.material->renderQueue >= Material::kTransparentQueue;
+  r.casts = !r.blended;
+}
+
+void GlesRenderBackend::Gpu::End(RenderStats& stats) {
+  ForgetState();
+  shadowsOn = false;
+  if (drawScene && !recorded.empty()) {
+    StreamFrameInstances();
+    shadowsOn = view.shadow.enabled && view.sun.enabled && PrepareShadowMap();
+    if (shadowsOn) ShadowPass(stats);
+  }
+  MainPass(stats);
+  Finish();
+}
+
+// Every batch's instances go up before any draw, in one fresh store: both passes read them,
+// and renewing the store halfway would lose the slices already written.
+void GlesRenderBackend::Gpu::StreamFrameInstances() {
+  GLsizeiptr total = 0;
+  for (const RecordedBatch& r : recorded) total += static_cast<GLsizeiptr>(r.batch.instances.size_bytes());
+  if (total > instanceCapacity) instanceCapacity = std::max({kMinInstanceBytes, total, instanceCapacity * 2});
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  // A fresh store for this frame: last frame's draws may still be reading the old one.
+  glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+  GLsizeiptr cursor = 0;
+  for (RecordedBatch& r : recorded) {
+    const auto bytes = static_cast<GLsizeiptr>(r.batch.instances.size_bytes());
+    glBufferSubData(GL_ARRAY_BUFFER, cursor, bytes, r.batch.instances.data());
+    r.offset = cursor;
+    cursor += bytes;
+  }
+}
+
+bool GlesRenderBackend::Gpu::PrepareShadowMap() {
+  if (shadowMapReady) return true;
+  if (shadowMapBroken) return false;
+  BindTexture(kShadowTextureUnit, shadowMap);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glGenFramebuffers(1, &shadowFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, std::max(frame.width, 1), std::max(frame.height, 1));
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    // Without a depth target the frame draws unshadowed rather than not at all.
+    shadowMapBroken = true;
+    Log::Error("GlesRenderBackend: the shadow map cannot be drawn into; shadows are off");
+    return false;
+  }
+  shadowMapReady = true;
+  return true;
+}
+
+// An orthographic box along the sun, ShadowDistance wide, deep and high, centred halfway along
+// the camera's view: what the camera looks at, at the distances where shadows read.
+void GlesRenderBackend::Gpu::FitSunView() {
+  const float distance = std::max(view.shadow.distance, 1.0f);
+  const float length = glm::length(view.sun.direction);
+  const Vector3 sun = length > 1e-6f ? view.sun.direction / length : Vector3(0, -1, 0);
+  Vector3 forward = Vector3(glm::inverse(view.view) * Vector4(0, 0, 1, 0));
+  forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : Vector3(0, 0, 1);
+  const Vector3 centre = view.cameraPosition + forward * (distance * 0.5f);
+  const Vector3 up = std::fabs(sun.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  // The box reaches a whole distance towards the sun, so tall casters beyond it still cast.
+  const Matrix4 sunView = glm::lookAtLH(centre - sun * distance, centre, up);
+  const float half = distance * 0.5f;
+  Matrix4 projection = glm::orthoLH_NO(-half, half, -half, half, 0.0f, distance * 2.0f);
+  // Whole texels only: as the camera moves, shadow edges stay put instead of crawling.
+  const Vector4 origin = projection * sunView * Vector4(0, 0, 0, 1);
+  const float texelsPerUnit = static_cast<float>(kShadowMapSize) * 0.5f;
+  const Vector2 atTexels = Vector2(origin.x, origin.y) * texelsPerUnit;
+  const Vector2 shift = (glm::round(atTexels) - atTexels) / texelsPerUnit;
+  projection[3][0] += shift.x;
+  projection[3][1] += shift.y;
+  sunViewProjection = projection * sunView;
+  const Matrix4 toTexture = glm::scale(glm::translate(Matrix4(1.0f), Vector3(0.5f)), Vector3(0.5f));
+  shadowMatrix = toTexture * sunViewProjection;
+  shadowNormalOffset = kShadowNormalOffsetTexels * distance / static_cast<float>(kShadowMapSize);
+}
+
+void GlesRenderBackend::Gpu::ShadowPass(RenderStats& stats) {
+  FitSunView();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  SetDepth(true, true);
+  glClearDepthf(1.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LESS);
+  SetBlend(false);
+  // Both sides cast: thin or open meshes would otherwise let light through, and the winding
+  // seen from the sun says nothing about which side faces the camera.
+  SetCull(false);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
+  Program& p = programs[static_cast<std::size_t>(GlesProgram::ShadowCaster)];
+  UseProgram(p);
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+  for (const RecordedBatch& r : recorded) {
+    if (!r.casts) continue;
+    const MeshEntry& mesh = MeshFor(*r.batch.mesh);
+    if (mesh.indexCount == 0) continue;
+    BindVao(mesh.vao);
+    PointInstances(r.offset);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(r.batch.instances.size()));
+    ++stats.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlesRenderBackend::Gpu::MainPass(RenderStats& stats) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, std::max(view.width, 1), std::max(view.height, 1));
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+  depthWrite = Toggle{};
+  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The screen stays opaque whatever the shaders' alpha: a compositor would otherwise show
@@ -356,16 +546,14 @@ void GlesRenderBackend::Gpu::Begin(const FrameView& frame, bool drawScene, Rende
   mirrored.Set(false);
   glCullFace(GL_BACK);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-
-  if (drawScene && frame.skybox) {
-    DrawSky(*frame.skybox);
+  if (!drawScene) return;
+  if (view.skybox) {
+    DrawSky(*view.skybox);
     ++stats.drawCalls;
   }
-  if (drawScene && instanceCapacity > 0) {
-    // A fresh store for this frame: last frame's draws may still be reading the old one.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
-  }
+  if (recorded.empty()) return;
+  BindTexture(kShadowTextureUnit, shadowMap);
+  for (const RecordedBatch& r : recorded) Draw(r, stats);
 }
 
 void GlesRenderBackend::Gpu::DrawSky(const Material& sky) {
@@ -400,6 +588,16 @@ void GlesRenderBackend::Gpu::SendFrameUniforms(Program& p) {
   glUniform3f(p.ambient, view.ambientLight.r, view.ambientLight.g, view.ambientLight.b);
   glUniform3f(p.fogColor, view.fog.color.r, view.fog.color.g, view.fog.color.b);
   glUniform3f(p.fog, view.fog.enabled ? 1.0f : 0.0f, view.fog.start, view.fog.end);
+  if (p.shadow < 0) return;
+  glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  glUniform1f(p.shadowNormalOffset, shadowNormalOffset);
+  SendShadowSwitch(p, shadowsOn);
+}
+
+void GlesRenderBackend::Gpu::SendShadowSwitch(Program& p, bool receives) {
+  p.shadowReceiving = receives;
+  glUniform4f(p.shadow, receives ? 1.0f : 0.0f, view.shadow.strength, view.shadow.soft ? 1.0f : 0.0f,
+              1.0f / static_cast<float>(kShadowMapSize));
 }
 
 void GlesRenderBackend::Gpu::SendMaterialUniforms(Program& p, const Material& m, GlesProgram which) {
@@ -481,28 +679,10 @@ GLuint GlesRenderBackend::Gpu::TextureFor(const Texture* texture) {
   return e.id;
 }
 
-GLsizeiptr GlesRenderBackend::Gpu::StreamInstances(std::span<const InstanceData> instances) {
-  const auto bytes = static_cast<GLsizeiptr>(instances.size_bytes());
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  if (instanceCursor + bytes > instanceCapacity) {
-    // Grow (or renew) the store: draws already issued keep reading the old one.
-    if (bytes > instanceCapacity)
-      instanceCapacity = std::max({kMinInstanceBytes, bytes, instanceCapacity * 2});
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
-    instanceCursor = 0;
-  }
-  const GLsizeiptr offset = instanceCursor;
-  glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, instances.data());
-  instanceCursor += bytes;
-  return offset;
-}
-
-void GlesRenderBackend::Gpu::Draw(const DrawBatch& batch, RenderStats& stats) {
-  if (!batch.mesh || !batch.material || batch.instances.empty()) return;
-  ++stats.batches;
-  stats.instances += static_cast<int>(batch.instances.size());
+void GlesRenderBackend::Gpu::Draw(const RecordedBatch& r, RenderStats& stats) {
+  const DrawBatch& batch = r.batch;
   const Material& material = *batch.material;
-  const GlesProgram which = MeshProgramFor(material.Shader().ShaderName());
+  const GlesProgram which = r.which;
   const MeshEntry& mesh = MeshFor(*batch.mesh);
   if (mesh.indexCount == 0) return;
 
@@ -515,18 +695,28 @@ void GlesRenderBackend::Gpu::Draw(const DrawBatch& batch, RenderStats& stats) {
   UseProgram(p);
   SendFrameUniforms(p);
   SendMaterialUniforms(p, material, which);
+  // See-through surfaces show what lies behind them, so a shadow on them would float in mid-air.
+  const bool receives = shadowsOn && !r.blended;
+  if (p.shadow >= 0 && p.shadowReceiving != receives) SendShadowSwitch(p, receives);
   BindTexture(kMainTextureUnit, mainTexture);
   BindTexture(kEmissionTextureUnit, emissionMap);
-  const bool blended = particles || material.renderQueue >= Material::kTransparentQueue;
-  SetBlend(blended);
-  SetDepth(true, !blended);
+  SetBlend(r.blended);
+  SetDepth(true, !r.blended);
   // Particle quads are seen from both sides, as particle shaders usually are.
   SetCull(!particles);
   // A mirroring placement turns the winding over: its front faces wind the other way.
   if (mirrored.Set(batch.mirrored)) glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
 
-  const GLsizeiptr offset = StreamInstances(batch.instances);
   BindVao(mesh.vao);
+  PointInstances(r.offset);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(batch.instances.size()));
+  ++stats.drawCalls;
+}
+
+// Instance attributes read the shared stream; each draw points them at its own slice.
+void GlesRenderBackend::Gpu::PointInstances(GLsizeiptr offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   constexpr auto kStride = static_cast<GLsizei>(sizeof(InstanceData));
   for (GLuint i = 0; i < 4; ++i) {
     glVertexAttribPointer(
@@ -536,12 +726,9 @@ void GlesRenderBackend::Gpu::Draw(const DrawBatch& batch, RenderStats& stats) {
   glVertexAttribPointer(
       GlesAttribute::kColor, 4, GL_FLOAT, GL_FALSE, kStride,
       reinterpret_cast<const void*>(offset + static_cast<GLsizeiptr>(offsetof(InstanceData, color))));
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(batch.instances.size()));
-  ++stats.drawCalls;
 }
 
-void GlesRenderBackend::Gpu::End() {
+void GlesRenderBackend::Gpu::Finish() {
   // Leave the context as a UI pass or a screenshot expects it.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -599,15 +786,15 @@ GlesRenderBackend::~GlesRenderBackend() {
 
 void GlesRenderBackend::BeginFrame(const FrameView& frame) {
   current_ = {};
-  gpu_->Begin(frame, Ok(), current_);
+  gpu_->Begin(frame, Ok());
 }
 
 void GlesRenderBackend::Draw(const DrawBatch& batch) {
-  if (Ok()) gpu_->Draw(batch, current_);
+  if (Ok()) gpu_->Record(batch, current_);
 }
 
 void GlesRenderBackend::EndFrame() {
-  gpu_->End();
+  gpu_->End(current_);
   last_ = current_;
 }
 

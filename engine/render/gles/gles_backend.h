@@ -8,10 +8,16 @@
 //   ReadPixels           — the frame just drawn (after EndFrame, before the swap) as RGBA8,
 //                          top row first, for PNG screenshots
 //
-// What a frame does: clear, the sky box (a screen-filling triangle shaded from the
-// "Skybox/Panoramic" material), then one glDrawElementsInstanced per batch. Per-instance model
-// matrices and colours stream through one reused buffer. Meshes upload once (keyed by pointer),
-// textures once per revision (keyed by instance id, since a pointer may be reused); what has not
+// What a frame does: Draw only records each batch; EndFrame streams every batch's instances
+// (model matrices and colours) into one reused buffer, then, when the frame's sun casts
+// shadows, draws every opaque batch depth-only from the sun into a 1024 x 1024 depth map (an
+// orthographic box ShadowDistance across, centred ShadowDistance / 2 ahead of the camera), then
+// clears, draws the sky box (a screen-filling triangle shaded from the "Skybox/Panoramic"
+// material) and one glDrawElementsInstanced per batch. "Standard" and "Toon/Special" scale the
+// sun's light by the map's verdict, eased by the shadow strength; blended batches neither cast
+// nor receive, unlit ones cast only. The depth pass's draws count as draw calls, not batches.
+// Without shadows no depth pass runs. Meshes upload once (keyed by pointer), textures once per
+// revision (keyed by instance id, since a pointer may be reused); what has not
 // been drawn for a while is freed. A material whose queue is Material::kTransparentQueue or
 // later, and every "Particles/Unlit" material, is alpha blended without depth writes; the rest
 // is opaque. Shader names the backend does not know draw with "Standard". "Toon/Special" takes

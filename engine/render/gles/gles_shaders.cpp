@@ -15,6 +15,11 @@ layout(location = A_COLOR) in vec4 a_color;
 
 uniform mat4 u_viewProjection;
 uniform vec4 u_mainTexST;
+#ifdef LIT
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowNormalOffset;
+out vec4 v_shadowCoord;
+#endif
 
 out vec3 v_worldPosition;
 out vec3 v_normal;
@@ -35,8 +40,38 @@ void main() {
   v_worldPosition = world.xyz;
   v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
   v_color = a_color;
+#ifdef LIT
+  // Looked up a little way out along the normal: a surface never shadows itself (acne), and
+  // the push grows with the map's texels rather than with a depth bias that would lift
+  // shadows off their casters.
+  float len = length(v_normal);
+  vec3 outward = len > 1e-6 ? v_normal / len : vec3(0.0);
+  v_shadowCoord = u_shadowMatrix * vec4(world.xyz + outward * u_shadowNormalOffset, 1.0);
+#endif
   gl_Position = u_viewProjection * world;
 }
+)glsl";
+
+constexpr std::string_view kShadowCasterVertexBody = R"glsl(
+layout(location = A_POSITION) in vec3 a_position;
+layout(location = A_MODEL0) in vec4 a_model0;
+layout(location = A_MODEL1) in vec4 a_model1;
+layout(location = A_MODEL2) in vec4 a_model2;
+layout(location = A_MODEL3) in vec4 a_model3;
+
+uniform mat4 u_viewProjection;
+
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  gl_Position = u_viewProjection * model * vec4(a_position, 1.0);
+}
+)glsl";
+
+constexpr std::string_view kShadowCasterFragmentBody = R"glsl(
+precision mediump float;
+
+// Depth only: the pass has no colour target.
+void main() {}
 )glsl";
 
 constexpr std::string_view kMeshFragmentBody = R"glsl(
@@ -60,6 +95,11 @@ uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
 uniform vec3 u_fogColor;
 uniform vec3 u_fog;
+#ifdef LIT
+in vec4 v_shadowCoord;
+uniform highp sampler2DShadow u_shadowMap;
+uniform vec4 u_shadow;  // on, strength, soft, one texel of the map
+#endif
 
 out vec4 o_color;
 
@@ -71,6 +111,28 @@ float SunRamp(float facing) {
   return facing;
 #endif
 }
+
+#ifdef LIT
+// 1 where the sun reaches, down to 1 - strength in full shadow. The hardware compares four
+// texels and blends them (linear filtering), which already rounds the edge off; soft shadows
+// average four such lookups a texel apart.
+float SunVisibility() {
+  if (u_shadow.x < 0.5) return 1.0;
+  vec3 p = v_shadowCoord.xyz / v_shadowCoord.w;
+  // Beyond the shadow box nothing is known: lit, rather than a hard edge in mid-air.
+  if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
+  float lit;
+  if (u_shadow.z > 0.5) {
+    float t = u_shadow.w;
+    lit = texture(u_shadowMap, p + vec3(-t, -t, 0.0)) + texture(u_shadowMap, p + vec3(t, -t, 0.0)) +
+          texture(u_shadowMap, p + vec3(-t, t, 0.0)) + texture(u_shadowMap, p + vec3(t, t, 0.0));
+    lit *= 0.25;
+  } else {
+    lit = texture(u_shadowMap, p);
+  }
+  return mix(1.0, lit, u_shadow.y);
+}
+#endif
 
 vec3 Fogged(vec3 rgb) {
   if (u_fog.x < 0.5) return rgb;
@@ -90,7 +152,7 @@ void main() {
   float len = length(v_normal);
   vec3 normal = len > 1e-6 ? v_normal / len : vec3(0.0, 1.0, 0.0);
   float facing = max(dot(normal, -u_sunDirection), 0.0);
-  rgb *= u_ambient + u_sunColor * SunRamp(facing);
+  rgb *= u_ambient + u_sunColor * (SunRamp(facing) * SunVisibility());
 #endif
 #ifdef TOON
   rgb += u_colorAdd.rgb;
@@ -175,6 +237,7 @@ std::string Features(GlesProgram program) {
       return "#define TINT 1\n";
     case GlesProgram::UnlitColor:
     case GlesProgram::SkyboxPanoramic:
+    case GlesProgram::ShadowCaster:
       return "";
   }
   return "";
@@ -194,18 +257,23 @@ std::string_view GlesProgramShaderName(GlesProgram program) {
       return "Particles/Unlit";
     case GlesProgram::SkyboxPanoramic:
       return "Skybox/Panoramic";
+    case GlesProgram::ShadowCaster:
+      return "Shadow caster";
   }
   return "Standard";
 }
 
 std::string GlesVertexSource(GlesProgram program) {
-  const std::string_view body = program == GlesProgram::SkyboxPanoramic ? kSkyVertexBody : kMeshVertexBody;
-  return Preamble(false) + std::string(body);
+  std::string_view body = kMeshVertexBody;
+  if (program == GlesProgram::SkyboxPanoramic) body = kSkyVertexBody;
+  if (program == GlesProgram::ShadowCaster) body = kShadowCasterVertexBody;
+  return Preamble(false) + Features(program) + std::string(body);
 }
 
 std::string GlesFragmentSource(GlesProgram program) {
-  const std::string_view body =
-      program == GlesProgram::SkyboxPanoramic ? kSkyFragmentBody : kMeshFragmentBody;
+  std::string_view body = kMeshFragmentBody;
+  if (program == GlesProgram::SkyboxPanoramic) body = kSkyFragmentBody;
+  if (program == GlesProgram::ShadowCaster) body = kShadowCasterFragmentBody;
   return Preamble(true) + Features(program) + std::string(body);
 }
 

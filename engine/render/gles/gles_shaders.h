@@ -2,7 +2,8 @@
 // GLSL ES 3.00 programs of the OpenGL ES 3 backend, kept as source text so the desktop build and
 // the web build (WebGL 2) compile exactly the same shaders.
 //
-//   GlesProgram                  — one program per built-in shader, plus the sky box
+//   GlesProgram                  — one program per built-in shader, plus the sky box and the
+//                                  depth-only shadow caster
 //   GlesProgramShaderName(p)     — the built-in shader name a program draws ("Standard", ...)
 //   GlesVertexSource(p)          — complete vertex source, "#version 300 es" on its first line
 //   GlesFragmentSource(p)        — complete fragment source
@@ -13,8 +14,11 @@
 // the model matrix as four columns and a colour. Uniform names are the backend's contract with
 // these sources: u_viewProjection, u_cameraPosition, u_sunDirection (the way light travels),
 // u_sunColor, u_ambient, u_fogColor, u_fog (on, start, end), u_mainTexST (scale, offset),
-// u_color, u_tint, u_colorAdd, u_emissionOn, u_emissionColor, u_mainTex, u_emissionMap; the sky
-// adds u_skyInverseViewProjection and u_skyColor1..3.
+// u_color, u_tint, u_colorAdd, u_emissionOn, u_emissionColor, u_mainTex, u_emissionMap; the lit
+// programs add u_shadowMatrix (world to shadow map texture space), u_shadowNormalOffset,
+// u_shadow (on, strength, soft, texel size) and u_shadowMap (a depth compare sampler); the sky
+// adds u_skyInverseViewProjection and u_skyColor1..3. The shadow caster needs u_viewProjection
+// (the sun's) alone.
 
 #include <string>
 #include <string_view>
@@ -27,8 +31,9 @@ enum class GlesProgram : int {
   ToonSpecial,
   ParticlesUnlit,
   SkyboxPanoramic,
+  ShadowCaster,
 };
-inline constexpr int kGlesProgramCount = 5;
+inline constexpr int kGlesProgramCount = 6;
 
 namespace GlesAttribute {
 inline constexpr unsigned kPosition = 0;
