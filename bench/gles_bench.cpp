@@ -1,6 +1,7 @@
 // A crowd drawn through the OpenGL ES 3 backend in a hidden phone-sized window: sky, a level
-// slab and range(0) characters in three looks. Each iteration is one whole frame, finished on
-// the GPU (glFinish), so under Mesa's software renderer it measures the rasteriser too. Needs a
+// slab and range(0) characters in three looks, with the sun's soft shadows when range(1) is 1.
+// Each iteration is one whole frame, finished on the GPU (glFinish), so under Mesa's software
+// renderer it measures the rasteriser too. Needs a
 // display (run it under xvfb-run); without one it reports an error instead of a time.
 //
 // Counters: draw_calls must stay at the number of materials whatever the crowd's size, and
@@ -71,7 +72,9 @@ void BM_GlesCrowdFrame(benchmark::State& state) {
     cam.Transform().SetPosition({0, 14, -14});
     cam.Transform().SetEulerAngles({50, 0, 0});
     cam.AddComponent<Engine::Camera>().isMain = true;
-    scene.CreateGameObject("sun").AddComponent<Engine::Light>().Transform().SetEulerAngles({50, -30, 0});
+    auto& sun = scene.CreateGameObject("sun").AddComponent<Engine::Light>();
+    sun.Transform().SetEulerAngles({50, -30, 0});
+    if (state.range(1) != 0) sun.shadows = Engine::LightShadows::Soft;
     auto add = [&scene](Engine::Material* m, const char* mesh, const Engine::Vector3& at,
                         const Engine::Vector3& scale) {
       Engine::GameObject& go = scene.CreateGameObject(mesh);
@@ -108,6 +111,9 @@ void BM_GlesCrowdFrame(benchmark::State& state) {
     renderer->SetBackend(nullptr);
   }
 }
-BENCHMARK(BM_GlesCrowdFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlesCrowdFrame)
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->ArgNames({"crowd", "shadows"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
