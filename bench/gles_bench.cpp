@@ -1,8 +1,8 @@
 // A crowd drawn through the OpenGL ES 3 backend in a hidden phone-sized window: sky, a level
 // slab and range(0) characters in three looks, with the sun's soft shadows when range(1) is 1.
 // Each iteration is one whole frame, finished on the GPU (glFinish), so under Mesa's software
-// renderer it measures the rasteriser too. Needs a
-// display (run it under xvfb-run); without one it reports an error instead of a time.
+// renderer it measures the rasteriser too. Needs a display (run it under xvfb-run); without one
+// it reports an error instead of a time.
 //
 // Counters: draw_calls must stay at the number of materials whatever the crowd's size, and
 // allocs_per_frame (the whole frame, not only the backend) must read 0 once warm.
