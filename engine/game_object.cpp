@@ -11,6 +11,9 @@ GameObject::GameObject(Engine::Scene& scene) : scene_(&scene) {
   transform->gameObject_ = this;
   transform->transform_ = transform.get();
   transform->type_ = &ComponentTypeOf<Engine::Transform>();
+  // Room for the transform and three components at once: an object made during play (a sound,
+  // an effect) grows its list once, not three times.
+  components_.reserve(4);
   components_.push_back(std::move(transform));
 }
 

@@ -1,7 +1,31 @@
 #include "engine/object.h"
 
+#include <array>
+#include <new>
+
 namespace Engine {
 namespace {
+
+// Blocks of recycled object memory by size, in steps of kGranule bytes up to kLargestRecycled.
+// Never destroyed: objects held by static storage may be deleted after any other static.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestRecycled = 1024;
+using FreeLists = std::array<std::vector<void*>, kLargestRecycled / kGranule>;
+
+FreeLists& Recycled() {
+  static FreeLists* lists = new FreeLists;
+  return *lists;
+}
+
+std::size_t SizeClass(std::size_t size) {
+  return size == 0 ? 0 : (size - 1) / kGranule;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
 
 struct HandleTable {
   std::vector<uint32_t> generations;  // odd = live, even = free
@@ -34,6 +58,27 @@ Object::Object() : instanceId_(g_nextInstanceId++) {
     table.generations.push_back(0);
   }
   handleGeneration_ = ++table.generations[handleIndex_];
+}
+
+void* Object::operator new(std::size_t size) {
+  if (!kRecycle || size > kLargestRecycled) return ::operator new(size);
+  std::vector<void*>& list = Recycled()[SizeClass(size)];
+  if (list.empty()) return ::operator new((SizeClass(size) + 1) * kGranule);
+  void* memory = list.back();
+  list.pop_back();
+  return memory;
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+  if (!kRecycle || size > kLargestRecycled) {
+    ::operator delete(memory);
+    return;
+  }
+  try {
+    Recycled()[SizeClass(size)].push_back(memory);
+  } catch (const std::bad_alloc&) {
+    ::operator delete(memory);
+  }
 }
 
 Object::~Object() {

@@ -9,6 +9,7 @@
 // recycled after its object is gone, but with a new generation, so an old reference never
 // resolves to the newcomer. Resolving a reference is two loads and a compare, no allocation.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -33,6 +34,13 @@ class Object {
 
   uint32_t HandleIndex() const { return handleIndex_; }
   uint32_t HandleGeneration() const { return handleGeneration_; }
+
+  // Objects come and go during play (every sound is a new object with its components): the
+  // memory of a destroyed object waits for the next object of its size instead of going back to
+  // the heap, so a warm game allocates nothing for them. Sanitizer builds use the heap directly,
+  // to keep catching use after free.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
  private:
   std::string name_;

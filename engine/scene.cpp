@@ -433,9 +433,19 @@ void Scene::ProcessDestructions() {
 }
 
 void Scene::DestroyNow(GameObject& go) {
-  std::vector<GameObject*> subtree;
+  WalkScratch scratch(*this);
+  std::vector<GameObject*>& subtree = scratch.list;
   CollectSubtree(go, subtree);
-  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+  // Hooks below may destroy more at once (DestroyImmediate): each nesting level has its list.
+  const auto depth = static_cast<std::size_t>(destroyDepth_);
+  if (destroyRefLists_.size() <= depth)
+    destroyRefLists_.push_back(std::make_unique<std::vector<Ref<GameObject>>>());
+  std::vector<Ref<GameObject>>& refs = *destroyRefLists_[depth];
+  refs.assign(subtree.begin(), subtree.end());
+  struct Nesting {
+    int& depth;
+    ~Nesting() { --depth; }
+  } nesting{++destroyDepth_};
   if (options_.playing) {
     for (GameObject* g : subtree) {
       g->destroyRequested_ = true;

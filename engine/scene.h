@@ -136,6 +136,9 @@ class Scene {
   };
   std::vector<std::unique_ptr<std::vector<GameObject*>>> walkLists_;
   int walkDepth_ = 0;
+  // The same for the weak references of objects being destroyed.
+  std::vector<std::unique_ptr<std::vector<Ref<GameObject>>>> destroyRefLists_;
+  int destroyDepth_ = 0;
 
   SceneOptions options_;
   Clock clock_;
