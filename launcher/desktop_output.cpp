@@ -8,7 +8,10 @@ namespace Launcher {
 std::unique_ptr<DesktopOutput> DesktopOutput::Open(const Engine::WindowOptions& options, std::string& error) {
   std::unique_ptr<DesktopOutput> out(new DesktopOutput());
   out->window_ = Engine::Window::Open(options, error);
-  if (!out->window_) return nullptr;
+  if (!out->window_) {
+    error += "\ntiltcrush: without a display, use --headless";
+    return nullptr;
+  }
   out->backend_ = std::make_unique<Engine::GlesRenderBackend>();
   if (!out->backend_->Ok()) {
     error = "the OpenGL ES 3 renderer did not start: " + out->backend_->Error();

@@ -2,7 +2,7 @@
 // DesktopOutput: what the desktop game shows itself through: the window and its OpenGL ES 3
 // renderer, opened together because the renderer needs the window's context.
 //
-//   DesktopOutput::Open(options, error) — both, or null with the reason
+//   DesktopOutput::Open(options, error) — both, or null with the reason (and the way out)
 //   Attach(scene)                       — the scene draws into the window, its Screen is the
 //                                          window's size, and it hears focus and pause
 //   Detach()                            — before that scene is destroyed

@@ -130,7 +130,7 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
     window.swapInterval = 0;  // measure the frame, not the display's refresh
     output = Launcher::DesktopOutput::Open(window, error);
     if (!output) {
-      std::cerr << "tiltcrush: " << error << "\ntiltcrush: without a display, use --headless\n";
+      std::cerr << "tiltcrush: " << error << "\n";
       return 1;
     }
     sessionOptions.render = true;

@@ -18,8 +18,7 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
   std::string error;
   auto output = DesktopOutput::Open(options.window, error);
   if (!output) {
-    std::cerr << "tiltcrush: " << error << "\n"
-              << "tiltcrush: without a display, use --headless\n";
+    std::cerr << "tiltcrush: " << error << "\n";
     return 1;
   }
   Autopilot pilot;

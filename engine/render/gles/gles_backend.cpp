@@ -283,6 +283,8 @@ struct GlesRenderBackend::Gpu {
   void DrawSky(const Material& sky);
   void Draw(const RecordedBatch& r, RenderStats& stats);
   void PointInstances(GLsizeiptr offset);
+  // One instanced draw of a recorded batch's mesh, with the state already set.
+  void DrawInstances(const MeshEntry& mesh, const RecordedBatch& r, RenderStats& stats);
   void Finish();
 
   void UseProgram(const Program& p);
@@ -517,12 +519,7 @@ void GlesRenderBackend::Gpu::ShadowPass(RenderStats& stats) {
   for (const RecordedBatch& r : recorded) {
     if (!r.casts) continue;
     const MeshEntry& mesh = MeshFor(*r.batch.mesh);
-    if (mesh.indexCount == 0) continue;
-    BindVao(mesh.vao);
-    PointInstances(r.offset);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(r.batch.instances.size()));
-    ++stats.drawCalls;
+    if (mesh.indexCount > 0) DrawInstances(mesh, r, stats);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -706,11 +703,15 @@ void GlesRenderBackend::Gpu::Draw(const RecordedBatch& r, RenderStats& stats) {
   SetCull(!particles);
   // A mirroring placement turns the winding over: its front faces wind the other way.
   if (mirrored.Set(batch.mirrored)) glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+  DrawInstances(mesh, r, stats);
+}
 
+void GlesRenderBackend::Gpu::DrawInstances(const MeshEntry& mesh, const RecordedBatch& r,
+                                           RenderStats& stats) {
   BindVao(mesh.vao);
   PointInstances(r.offset);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(batch.instances.size()));
+                          static_cast<GLsizei>(r.batch.instances.size()));
   ++stats.drawCalls;
 }
 
