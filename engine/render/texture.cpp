@@ -6,8 +6,6 @@
 namespace Engine {
 namespace {
 
-constexpr int kMaxSide = Texture::kMaxSide;
-
 bool KnownRecipe(const std::string& recipe) {
   return recipe == "solid" || recipe == "gradient" || recipe == "panorama" || recipe == "checker" ||
          recipe == "disc";

@@ -37,7 +37,7 @@ class UniqueInstance : public Engine::Component {
 
   // Final so that a subclass cannot skip the registration by mistake: override AwakeInstance.
   void Awake() final {
-    Engine::Ref<T>& slot = Scene().Statics<Slot>().instance;
+    Engine::Ref<T>& slot = Scene().template Statics<Slot>().instance;
     if (slot) {
       Engine::Log::Warning("There is more than one instance of type " + DottedClassName(typeid(T)), this);
     } else {
