@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: in the optimised development build,
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and in the release build (no tester
-# shortcuts, full optimisation: the build players get).
+# under AddressSanitizer and UndefinedBehaviorSanitizer, in the release build (no tester
+# shortcuts, full optimisation: the build players get), and built by clang, the compiler of the
+# web build, whose warnings and template rules differ from GCC's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="$(nproc)"
-for preset in dev asan release; do
+for preset in dev asan release clang; do
   echo "== $preset build"
   bash scripts/build.sh "$preset"
   echo "== $preset tests"
