@@ -33,7 +33,7 @@ enum class SavedDataTUCategory : int32_t {
 class SavedDataTUType : public Vorn::Toolkit::Inventory::TUTypeStrId<SavedDataTUCategory> {
  public:
   SavedDataTUType() = default;
-  SavedDataTUType(SavedDataTUCategory category, std::string id) : TUTypeStrId(category, std::move(id)) {}
+  SavedDataTUType(SavedDataTUCategory category, std::string name) : TUTypeStrId(category, std::move(name)) {}
 
   static const SavedDataTUType CURRENCY;
   static const SavedDataTUType BEST_SCORE_DEFAULT;
@@ -43,9 +43,9 @@ class SavedDataTUType : public Vorn::Toolkit::Inventory::TUTypeStrId<SavedDataTU
 class SavedDataTU : public Vorn::Toolkit::Inventory::TransactionUnit<SavedDataTUType> {
  public:
   SavedDataTU() = default;
-  SavedDataTU(SavedDataTUCategory category, std::string id, int32_t count)
-      : TransactionUnit(SavedDataTUType(category, std::move(id)), count) {}
-  SavedDataTU(SavedDataTUType type, int32_t count) : TransactionUnit(std::move(type), count) {}
+  SavedDataTU(SavedDataTUCategory category, std::string name, int32_t amount)
+      : TransactionUnit(SavedDataTUType(category, std::move(name)), amount) {}
+  SavedDataTU(SavedDataTUType unitType, int32_t amount) : TransactionUnit(std::move(unitType), amount) {}
 };
 
 class SavedDataTUList : public Vorn::Toolkit::Inventory::TransactionUnitList<SavedDataTU> {};

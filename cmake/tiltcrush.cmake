@@ -1,6 +1,6 @@
 function(tiltcrush_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
-    -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
+    -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wshadow)
   # GCC 12 at -O3 reports overlapping copies inside std::string's own operator+ (GCC bug
   # 105329); the warning says nothing about our code there.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -136,10 +136,10 @@ void CoreController::Cleanup() {
 
 void CoreController::GenerateLevel() {
   currentLevelPrefabs.clear();
-  const ::CoreDef* coreDef = CoreDef();
-  if (coreDef) {
+  const ::CoreDef* core = CoreDef();
+  if (core) {
     currentLevelPrefabs =
-        LevelGenerator::GenerateLevel(*coreDef, currentLevelIdx_, random, &debugForcedLevel,
+        LevelGenerator::GenerateLevel(*core, currentLevelIdx_, random, &debugForcedLevel,
                                       previousSectionsToRemove ? &*previousSectionsToRemove : nullptr);
   }
   debugForcedLevel.clear();
@@ -163,8 +163,8 @@ Section* CoreController::CreateSection(Section& sectionTemplate) {
 }
 
 void CoreController::CreatePlayer() {
-  const ::CoreDef* coreDef = CoreDef();
-  Engine::GameObject* prefab = coreDef ? coreDef->player.prefab.Get() : nullptr;
+  const ::CoreDef* core = CoreDef();
+  Engine::GameObject* prefab = core ? core->player.prefab.Get() : nullptr;
   Player* prefabPlayer = prefab ? prefab->GetComponent<Player>() : nullptr;
   if (!prefabPlayer) {
     Engine::Log::Error("CoreDef has no player template with a Player", this);
@@ -230,8 +230,8 @@ void CoreController::OnHitTarget(Engine::Component& target) {
 }
 
 void CoreController::UpdateSectionEnding() {
-  const ::CoreDef* coreDef = CoreDef();
-  if (coreDef && GameStateMachine.GetCurrentStateDuration() > coreDef->sectionEndingDuration) NextSection();
+  const ::CoreDef* core = CoreDef();
+  if (core && GameStateMachine.GetCurrentStateDuration() > core->sectionEndingDuration) NextSection();
 }
 
 void CoreController::EnterSectionTransition() {
@@ -255,8 +255,8 @@ void CoreController::EnterSectionTransition() {
 }
 
 void CoreController::UpdateSectionTransition() {
-  const ::CoreDef* coreDef = CoreDef();
-  if (coreDef && GameStateMachine.GetCurrentStateDuration() > coreDef->sectionTransitionDuration)
+  const ::CoreDef* core = CoreDef();
+  if (core && GameStateMachine.GetCurrentStateDuration() > core->sectionTransitionDuration)
     GameStateMachine.SetState(&GS_STARTED);
 }
 

@@ -80,8 +80,8 @@ class SegmentQuery : public btBroadphaseRayCallback {
  private:
   struct Leaves final : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
-    Leaves(SegmentQuery& query, Part& part, const btCollisionObject* object, const btTransform& world)
-        : query(query), part(part), object(object), world(world) {}
+    Leaves(SegmentQuery& owner, Part& within, const btCollisionObject* body, const btTransform& placed)
+        : query(owner), part(within), object(body), world(placed) {}
     void Process(const btDbvtNode* leaf) override {
       if (query.stop_) return;
       const int index = leaf->dataAsInt;

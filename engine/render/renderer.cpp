@@ -177,8 +177,8 @@ void Renderer::GatherMeshes(const Camera& camera) {
     bool drawn = false;
     const int32_t layer = SortingLayerIndex(r->sortingLayerName);
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    for (int i = 0; i < r->MaterialCount(); ++i) {
-      const Material* m = r->SharedMaterialAt(i);
+    for (int slot = 0; slot < r->MaterialCount(); ++slot) {
+      const Material* m = r->SharedMaterialAt(slot);
       if (!m) continue;
       items_.push_back(
           {layer, r->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, mirrored, depth});

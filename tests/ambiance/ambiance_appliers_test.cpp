@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Ambiance, SpecialColorFlipTest,
                          ::testing::Values(FlipCase{"FlipAllowed", true, true, "level_f"},
                                            FlipCase{"FlipNotAllowed", true, false, "level"},
                                            FlipCase{"ControllerNotFlipped", false, true, "level"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AmbianceAppliersTest, SpecialColorSwitchesByIdAndReportsUnknownIds) {
   Engine::MeshRenderer& renderer = Renderer();

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Ambiance, StoredIndexTest,
                                            StoredCase{"Last", true, 2, 2, false},
                                            StoredCase{"PastTheEnd", true, 3, 0, true},
                                            StoredCase{"Negative", true, -1, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AmbianceControllerTest, SetLevelIdxReappliesOnlyWhenForcedOrSomethingChanged) {
   Engine::PlayerPrefs::SetInt("Color", 1);

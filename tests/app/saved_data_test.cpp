@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[9223372036854775808]}})",
                    "inventory.values[0]: expected a smaller integer", ""},
         BrokenFile{"NotAnObject", "[]", "the record: expected an object", ""}),
-    [](const testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BrokenFile>& test) { return std::string(test.param.name); });
 
 TEST_F(SavedDataTest, FileThatCannotBeReadIsLeftAloneWhileTheGamePlaysOnAFreshRecord) {
   // A folder where the file should be: unreadable as a file even for root.

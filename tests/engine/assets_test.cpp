@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/root/components/0/type", "unknown component type"},
         ProblemCase{"UnknownObjectMember", "p.json", R"({"type": "Template", "root": {"colour": 1}})",
                     "/root/colour", "unknown member"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AssetsFolderTest, MissingFolderIsAProblem) {
   AssetDatabase db;

@@ -71,11 +71,11 @@ std::vector<uint8_t> Bytes(const std::vector<T>& values) {
 
 class AudioSourceTest : public ::testing::Test {
  protected:
-  AudioSource& MakeSource(const AudioClip& clip) {
+  AudioSource& MakeSource(const AudioClip& played) {
     GameObject& go = scene.CreateGameObject("Music");
     auto& source = go.AddComponent<AudioSource>();
     source.playOnAwake = false;
-    source.clip = const_cast<AudioClip*>(&clip);
+    source.clip = const_cast<AudioClip*>(&played);
     return source;
   }
   NullAudioBackend& Backend() { return *AudioOutput::Null(scene); }

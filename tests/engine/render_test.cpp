@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
         SunShadowCase{"DistanceHeldAtOne", LightShadows::Hard, 1, -5, {true, 1, false, 1}},
         SunShadowCase{"NanDistanceHeldAtOne", LightShadows::Hard, 1, std::nanf(""),
                       {true, 1, false, 1}}),
-    [](const ::testing::TestParamInfo<SunShadowCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SunShadowCase>& test) { return test.param.name; });
 // clang-format on
 
 TEST(RenderSettingsTest, ShadowDistanceBelongsToTheScene) {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(LevelGenerator, LevelPositions,
                                            PositionCase{"InitialOnly", true, false, {7, 1, 0, 1, 0}},
                                            PositionCase{"FinalOnly", false, true, {0, 1, 0, 1, 8}},
                                            PositionCase{"Both", true, true, {7, 1, 0, 1, 8}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LevelGeneratorPools, EmptyAltPoolLeavesEveryPositionToTheMainPool) {
   ProgressionBuilder b;

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    {"levels/1/forcedSections/1 is empty and will be skipped",
                                     "sections/1 is empty and will be skipped"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- reading from assets ------------------------------------------------------------------------
 

@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0.5f, 0.5f, 0.5f, 1}},
         ShadingCase{"UnknownShaderDrawsAsStandard", nullptr, kGrey, 0, 0.6f, nullptr,
                     {0.4f, 0.4f, 0.4f, 1}}),
-    [](const ::testing::TestParamInfo<ShadingCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ShadingCase>& test) { return test.param.name; });
 // clang-format on
 
 // ---- blending ------------------------------------------------------------------------------
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"GeometryIsOpaque", "Unlit/Color", Material::kGeometryQueue, kRed},
         BlendCase{"TransparentBlends", "Unlit/Color", Material::kTransparentQueue, kPurple},
         BlendCase{"ParticlesAlwaysBlend", "Particles/Unlit", Material::kGeometryQueue, kPurple}),
-    [](const ::testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BlendCase>& test) { return test.param.name; });
 // clang-format on
 
 // ---- fog -----------------------------------------------------------------------------------
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(GlesBackend, GlesBackendFog,
                                            FogCase{"BeyondTheEnd", true, 0, 1, kGreen},
                                            FogCase{"Halfway", true, 0, 19, {0.5f, 0.5f, 0, 1}},
                                            FogCase{"BeforeTheStart", true, 20, 30, kRed}),
-                         [](const ::testing::TestParamInfo<FogCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FogCase>& test) { return test.param.name; });
 
 // ---- sky box -------------------------------------------------------------------------------
 
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(GlesBackend, GlesBackendSky,
                                            SkyCase{"PanoramaDown", true, 90, kGround},
                                            SkyCase{"PanoramaAhead", true, 0, kHorizon},
                                            SkyCase{"PanoramaUp", true, -90, kZenith}),
-                         [](const ::testing::TestParamInfo<SkyCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SkyCase>& test) { return test.param.name; });
 
 // ---- shadows -------------------------------------------------------------------------------
 
@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kSeeThrough, kLitFloor, kLitFloor, 3},
         ShadowCase{"ParticlesCastNothing", LightShadows::Hard, 1, "Standard", "Particles/Unlit",
                    kOpaque, kLitFloor, kLitFloor, 3}),
-    [](const ::testing::TestParamInfo<ShadowCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ShadowCase>& test) { return test.param.name; });
 // clang-format on
 
 TEST_F(GlesBackendTest, ATransparentSurfaceReceivesNoShadow) {

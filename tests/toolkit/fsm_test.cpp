@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Durations, FsmAutoTransitionTest,
                                          AutoTransitionCase{"NotYetDue", 1.0f, 0.5, false},
                                          AutoTransitionCase{"ExactlyDue", 1.0f, 1.0, true},
                                          AutoTransitionCase{"Overdue", 1.0f, 3.0, true}),
-                         [](const testing::TestParamInfo<AutoTransitionCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<AutoTransitionCase>& test) {
+                           return test.param.name;
                          });
 
 TEST_F(FsmTest, AutoTransitionRunsAfterTheUpdateActionOfTheSameCall) {
@@ -239,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(NewStateDurations, FsmSwitchInUpdateTest,
                          testing::Values(SwitchInUpdateCase{"Zero", 0.0f, true},
                                          SwitchInUpdateCase{"Negative", -0.5f, true},
                                          SwitchInUpdateCase{"Positive", 0.5f, false}),
-                         [](const testing::TestParamInfo<SwitchInUpdateCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<SwitchInUpdateCase>& test) {
+                           return test.param.name;
                          });
 
 TEST_F(FsmTest, DurationsFollowScaledGameTimeNotRealTime) {

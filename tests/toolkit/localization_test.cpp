@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not borrowed from the first locale: the gap must show in the game.
                       LookupCase{"MissingFromThisLocale", true, "only_en", "#only_en#"},
                       LookupCase{"MissingEverywhere", true, "nowhere", "#nowhere#"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- choosing the locale -------------------------------------------------------------------
 
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalizeFormatMismatch,
                                            BadFormatCase{"UnclosedBrace", "Level {0"},
                                            BadFormatCase{"StrayClosingBrace", "Level } {0}"},
                                            BadFormatCase{"SpecTheValueRejects", "Level {0:s}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LocalesFixture, LocalizeFormatPassesMarkersThrough) {
   LocalizationManager& manager = CreateManager(false);

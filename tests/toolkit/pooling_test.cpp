@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, PlainReleaseTest,
                          ::testing::Values(PlainReleaseCase{"WithoutMarker", false, false},
                                            PlainReleaseCase{"MarkerWithoutPool", true, false},
                                            PlainReleaseCase{"MarkerWithoutPoolThroughMarker", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 using PoolMistakesTest = PoolsTest;
 
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DestructionCase{"ParkedAfterUse", DirectDestruction::ParkedAfterUse, true},
                       DestructionCase{"PreloadedNeverActive", DirectDestruction::PreloadedNeverActive, false},
                       DestructionCase{"ParkedThisFrame", DirectDestruction::ParkedThisFrame, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- returning everything under a parent --------------------------------------------------------
 
@@ -699,7 +699,7 @@ TEST_P(DelayedDestroyClockTest, ReleasesOnceItsDelayHasPassed) {
 
 INSTANTIATE_TEST_SUITE_P(Clocks, DelayedDestroyClockTest,
                          ::testing::Values(ClockCase{"GameTime", false, 19}, ClockCase{"RealTime", true, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DelayedDestroyTest, ReusedInstanceStartsAFreshCountdown) {
   AddManager();

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SeededRandomRangeTest,
                                          RangeCase{"FullInt", kIntMin, kIntMax},
                                          RangeCase{"TopEnd", kIntMax - 3, kIntMax},
                                          RangeCase{"BottomEnd", kIntMin, kIntMin + 3}),
-                         [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RangeCase>& test) { return test.param.name; });
 
 TEST(SeededRandomRanges, SmallRangeReachesEveryValue) {
   SeededRandom random(3);
@@ -151,7 +151,7 @@ TEST_P(SeededRandomEmptyRangeTest, ReturnsMinWithoutConsumingADraw) {
 INSTANTIATE_TEST_SUITE_P(Ranges, SeededRandomEmptyRangeTest,
                          testing::Values(RangeCase{"Equal", 5, 5}, RangeCase{"Reversed", 7, 3},
                                          RangeCase{"ReversedExtremes", kIntMax, kIntMin}),
-                         [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RangeCase>& test) { return test.param.name; });
 
 // A span of 3 * 2^30 is where a plain modulo of 32 random bits hands the first third twice the
 // share of the others.
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FloatRangeCase{"Unit", 0.0f, 1.0f}, FloatRangeCase{"Negative", -5.0f, -2.0f},
                     FloatRangeCase{"Reversed", 3.0f, -3.0f}, FloatRangeCase{"Degenerate", 2.5f, 2.5f},
                     FloatRangeCase{"Tiny", 1.0f, 1.0000001f}, FloatRangeCase{"Huge", -3e38f, 3e38f}),
-    [](const testing::TestParamInfo<FloatRangeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FloatRangeCase>& test) { return test.param.name; });
 
 TEST_F(GlobalRandomTest, IntRangeExcludesMaxAndReturnsMinWhenEmpty) {
   std::set<int32_t> seen;
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCountCase{"ListElemOfThree",
                       [](SeededRandom& r) { RandomExtensions::ListElem(r, kThreeElements); },
                       [](SeededRandom& r) { r.Next(); }}),
-    [](const testing::TestParamInfo<DrawCountCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DrawCountCase>& test) { return test.param.name; });
 
 // --- RandomExtensions: values ------------------------------------------------------------------
 
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntMinMaxCase{"Negative", -2, -4, {-4, -3, -2}}, IntMinMaxCase{"Equal", 6, 6, {6}},
                     IntMinMaxCase{"TopOfInt", kIntMax, kIntMax - 1, {kIntMax - 1, kIntMax}},
                     IntMinMaxCase{"BottomOfInt", kIntMin + 1, kIntMin, {kIntMin, kIntMin + 1}}),
-    [](const testing::TestParamInfo<IntMinMaxCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<IntMinMaxCase>& test) { return test.param.name; });
 
 TEST(RandomExtensionsValues, IntMinMaxArgumentOrderDoesNotChangeTheDraw) {
   SeededRandom forward(12);
@@ -501,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(Pools, RandomPoolMaxValueTest,
                                          PoolSumCase{"ZeroIncluded", {0, 3}, 3},
                                          PoolSumCase{"NegativeIncluded", {5, -2, 1}, 4},
                                          PoolSumCase{"WrapsOnOverflow", {kIntMax, 1}, kIntMin}),
-                         [](const testing::TestParamInfo<PoolSumCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PoolSumCase>& test) { return test.param.name; });
 
 struct PoolShareCase {
   const char* name;
@@ -541,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
         PoolShareCase{"ZeroWeightInTheMiddle", {2, 0, 2}, {3.0 / 5, 0.0, 2.0 / 5}},
         // A negative weight shrinks the ticket range: tickets 0..1 all land on the second entry.
         PoolShareCase{"NegativeWeightShrinksTheRange", {-1, 1, 1}, {0.0, 1.0, 0.0}}),
-    [](const testing::TestParamInfo<PoolShareCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PoolShareCase>& test) { return test.param.name; });
 
 struct PoolDefaultCase {
   const char* name;
@@ -561,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(Pools, RandomPoolDefaultTest,
                                          PoolDefaultCase{"AllBelowOne", {0, -3}},
                                          PoolDefaultCase{"NegativeTotal", {-5, 3}},
                                          PoolDefaultCase{"OverflowedTotal", {kIntMax, kIntMax}}),
-                         [](const testing::TestParamInfo<PoolDefaultCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PoolDefaultCase>& test) { return test.param.name; });
 
 TEST(RandomPoolDraw, LargestTotalStillDrawsWithoutOverflow) {
   const std::vector<RandomPoolElement<int>> pool = PoolOfWeights({kIntMax - 1, 1});

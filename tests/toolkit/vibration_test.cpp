@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly MinDelay: 0.1 - 0 is 0.1f with no rounding, so this is the true boundary.
         PairCase{"SmallThenSmallAtTheWindow", VibrationType::SMALL, 0.1, VibrationType::SMALL, ""},
         PairCase{"BigThenSmallLater", VibrationType::BIG, 0.25, VibrationType::SMALL, ""}),
-    [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PairCase>& test) { return std::string(test.param.name); });
 
 TEST_F(HapticsTest, FirstRequestOfASceneIsPerformed) {
   EXPECT_EQ(VibrationManager::lastVibrationFrameTime(), -1.0f);
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"CallBooleanMethod vibrator.hasVibrator()"}},
         ApiCase{
             "Cancel", 26, [] { AndroidVibrationManager::Cancel(); }, {"CallVoidMethod vibrator.cancel()"}}),
-    [](const testing::TestParamInfo<ApiCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ApiCase>& test) { return std::string(test.param.name); });
 
 struct AmplitudeControlCase {
   int32_t sdkInt;
@@ -523,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Haptics (desktop): taptic impact 2"},
                     DesktopCase{"TapticSelection", [] { IosTapticManager::Selection(); },
                                 "Haptics (desktop): taptic selection"}),
-    [](const testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DesktopCase>& test) { return std::string(test.param.name); });
 
 // --- iOS façade ----------------------------------------------------------------------------
 

@@ -17,7 +17,7 @@ class TransactionUnit {
   int64_t count = 0;
 
   TransactionUnit() = default;
-  TransactionUnit(TUType type, int64_t count) : type(std::move(type)), count(count) {}
+  TransactionUnit(TUType unitType, int64_t amount) : type(std::move(unitType)), count(amount) {}
 };
 
 template <class T>

@@ -32,7 +32,7 @@ class TUTypeStrId {
   std::string id;
 
   TUTypeStrId() = default;
-  TUTypeStrId(EnumType type, std::string id) : type(type), id(std::move(id)) {}
+  TUTypeStrId(EnumType category, std::string name) : type(category), id(std::move(name)) {}
 
   bool Equals(const TUTypeStrId& other) const { return type == other.type && id == other.id; }
   friend bool operator==(const TUTypeStrId& a, const TUTypeStrId& b) { return a.Equals(b); }

@@ -25,24 +25,24 @@ void LocaleDef::KeysDic::Clear() {
   index_.clear();
 }
 
-bool LocaleDef::KeysDic::Assign(const std::vector<std::string>& keys, const std::vector<std::string>& values,
-                                std::string& error) {
+bool LocaleDef::KeysDic::Assign(const std::vector<std::string>& keyList,
+                                const std::vector<std::string>& values, std::string& error) {
   Clear();
-  if (keys.size() != values.size()) {
+  if (keyList.size() != values.size()) {
     error = fmt::format(
         "there are {0} keys and {1} values after deserialization. Make sure that both key and "
         "value types are serializable.",
-        keys.size(), values.size());
+        keyList.size(), values.size());
     return false;
   }
   bool ok = true;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (ContainsKey(keys[i])) {
-      if (ok) error = "the key \"" + keys[i] + "\" appears more than once; its first text is kept";
+  for (std::size_t i = 0; i < keyList.size(); ++i) {
+    if (ContainsKey(keyList[i])) {
+      if (ok) error = "the key \"" + keyList[i] + "\" appears more than once; its first text is kept";
       ok = false;
       continue;
     }
-    Set(keys[i], values[i]);
+    Set(keyList[i], values[i]);
   }
   return ok;
 }

@@ -44,7 +44,7 @@ class LocaleDef : public Engine::Asset {
 
     // Pours the two persisted lists into the table. Returns false and names the fault in error
     // when the lists differ in length (table left empty) or repeat a key (first one kept).
-    bool Assign(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+    bool Assign(const std::vector<std::string>& keyList, const std::vector<std::string>& values,
                 std::string& error);
 
    private:

@@ -272,7 +272,7 @@ struct GlesRenderBackend::Gpu {
   bool Build(std::string& error);
   void Release();
   void ForgetState();
-  void Begin(const FrameView& frame, bool drawScene);
+  void Begin(const FrameView& frameView, bool scene);
   void Record(const DrawBatch& batch, RenderStats& stats);
   void End(RenderStats& stats);
   void StreamFrameInstances();
@@ -398,10 +398,10 @@ void GlesRenderBackend::Gpu::SetCull(bool on) {
   if (cull.Set(on)) on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
 }
 
-void GlesRenderBackend::Gpu::Begin(const FrameView& frame, bool scene) {
-  ++this->frame;
-  view = frame;
-  viewProjection = frame.projection * frame.view;
+void GlesRenderBackend::Gpu::Begin(const FrameView& frameView, bool scene) {
+  ++frame;
+  view = frameView;
+  viewProjection = frameView.projection * frameView.view;
   drawScene = scene;
   recorded.clear();
 }
