@@ -27,3 +27,10 @@ function(tiltcrush_library name dir)
   endif()
   target_link_libraries(game_all INTERFACE ${name})
 endfunction()
+
+# Implicit narrowing and sign changes are errors in the libraries everything else stands on;
+# where one is meant, the code says so with a static_cast. Only the library's own sources are
+# held to it: game code and tests include these headers without the flags.
+function(tiltcrush_conversion_warnings target)
+  target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
+endfunction()

@@ -28,6 +28,12 @@ const char* TypeName(ParamType type) {
 
 const std::string kNoName;
 
+// Parameters and states are named by an int index, -1 for none; callers have ruled that out.
+template <class Items>
+auto& At(Items& items, int index) {
+  return items[static_cast<std::size_t>(index)];
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string_view, AnimatorControllerParameterType>>
@@ -122,7 +128,7 @@ void Animator::AddParameter(std::string name, AnimatorControllerParameterType ty
 }
 
 std::string Animator::Label(int index, int32_t id) const {
-  return index >= 0 ? parameters[index].name : "#" + std::to_string(id);
+  return index >= 0 ? At(parameters, index).name : "#" + std::to_string(id);
 }
 
 int Animator::Writable(int index, std::string_view name, AnimatorControllerParameterType type) {
@@ -130,10 +136,11 @@ int Animator::Writable(int index, std::string_view name, AnimatorControllerParam
     Log::Warning(fmt::format("Animator on \"{}\" has no parameter \"{}\"", Name(), name), this);
     return -1;
   }
-  if (parameters[index].type != type) {
-    Log::Warning(fmt::format("Animator on \"{}\": parameter \"{}\" has type {}, not {}", Name(),
-                             parameters[index].name, TypeName(parameters[index].type), TypeName(type)),
-                 this);
+  if (At(parameters, index).type != type) {
+    Log::Warning(
+        fmt::format("Animator on \"{}\": parameter \"{}\" has type {}, not {}", Name(),
+                    At(parameters, index).name, TypeName(At(parameters, index).type), TypeName(type)),
+        this);
     return -1;
   }
   return index;
@@ -146,12 +153,12 @@ Animator::Value& Animator::ValueAt(int index) {
     const AnimatorControllerParameter& p = parameters[values_.size()];
     values_.push_back({p.defaultFloat, p.defaultInt, p.type == ParamType::Bool && p.defaultBool});
   }
-  return values_[index];
+  return At(values_, index);
 }
 
 Animator::Value Animator::Read(int index) const {
-  if (static_cast<std::size_t>(index) < values_.size()) return values_[index];
-  const AnimatorControllerParameter& p = parameters[index];
+  if (static_cast<std::size_t>(index) < values_.size()) return At(values_, index);
+  const AnimatorControllerParameter& p = At(parameters, index);
   return {p.defaultFloat, p.defaultInt, p.type == ParamType::Bool && p.defaultBool};
 }
 
@@ -177,7 +184,7 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::SetTrigger(int32_t id) {
   const int index = Find(id);
-  if (index >= 0) RecordTrigger(parameters[index].name);
+  if (index >= 0) RecordTrigger(At(parameters, index).name);
   WriteTrigger(index, Label(index, id), true);
 }
 
@@ -202,13 +209,13 @@ void Animator::SetBool(int32_t id, bool value) {
 bool Animator::GetBool(std::string_view name) const {
   const int index = Find(name);
   if (index < 0) return false;
-  const ParamType type = parameters[index].type;
+  const ParamType type = At(parameters, index).type;
   return (type == ParamType::Bool || type == ParamType::Trigger) && Read(index).b;
 }
 
 bool Animator::GetBool(int32_t id) const {
   const int index = Find(id);
-  return index >= 0 && GetBool(std::string_view(parameters[index].name));
+  return index >= 0 && GetBool(std::string_view(At(parameters, index).name));
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -217,7 +224,7 @@ void Animator::SetFloat(std::string_view name, float value) {
 
 float Animator::GetFloat(std::string_view name) const {
   const int index = Find(name);
-  return index >= 0 && parameters[index].type == ParamType::Float ? Read(index).f : 0.0f;
+  return index >= 0 && At(parameters, index).type == ParamType::Float ? Read(index).f : 0.0f;
 }
 
 void Animator::SetInteger(std::string_view name, int32_t value) {
@@ -226,7 +233,7 @@ void Animator::SetInteger(std::string_view name, int32_t value) {
 
 int32_t Animator::GetInteger(std::string_view name) const {
   const int index = Find(name);
-  return index >= 0 && parameters[index].type == ParamType::Int ? Read(index).i : 0;
+  return index >= 0 && At(parameters, index).type == ParamType::Int ? Read(index).i : 0;
 }
 
 int Animator::TriggerCount(std::string_view name) const {
@@ -243,7 +250,7 @@ bool Animator::HasState() const {
 
 const std::string& Animator::CurrentStateName() const {
   if (!HasState()) return kNoName;
-  return states[current_].name;
+  return At(states, current_).name;
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -265,14 +272,14 @@ void Animator::Enter(int state) {
   current_ = state;
   stateTime_ = 0;
   // Listeners may change the states list; hand them a copy of the name.
-  const std::string name = states[state].name;
+  const std::string name = At(states, state).name;
   onStateEntered.Invoke(name);
 }
 
 bool Animator::Holds(const AnimatorCondition& condition) const {
   const int index = Find(condition.parameter);
   if (index < 0) return false;
-  const ParamType type = parameters[index].type;
+  const ParamType type = At(parameters, index).type;
   const Value v = Read(index);
   const float number = type == ParamType::Int ? static_cast<float>(v.i) : v.f;
   switch (condition.mode) {
@@ -293,7 +300,7 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
 }
 
 bool Animator::TryTransitions(const std::vector<AnimatorStateTransition>& transitions) {
-  const float duration = states[current_].duration;
+  const float duration = At(states, current_).duration;
   for (const AnimatorStateTransition& t : transitions) {
     if (t.conditions.empty() && !t.hasExitTime) continue;
     if (t.hasExitTime && stateTime_ < t.exitTime * duration) continue;
@@ -304,7 +311,7 @@ bool Animator::TryTransitions(const std::vector<AnimatorStateTransition>& transi
     if (destination < 0) continue;
     for (const AnimatorCondition& c : t.conditions) {
       const int index = Find(c.parameter);
-      if (parameters[index].type == ParamType::Trigger) ValueAt(index).b = false;
+      if (At(parameters, index).type == ParamType::Trigger) ValueAt(index).b = false;
     }
     Enter(destination);
     return true;
@@ -350,12 +357,12 @@ void Animator::Update() {
     if (!HasState()) return;  // a listener emptied the states
   }
   stateTime_ += unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-  if (!TryTransitions(anyStateTransitions)) TryTransitions(states[current_].transitions);
+  if (!TryTransitions(anyStateTransitions)) TryTransitions(At(states, current_).transitions);
   if (HasState()) ApplyMotion();
 }
 
 void Animator::ApplyMotion() {
-  const std::vector<AnimatorPositionKey>& keys = states[current_].positionKeys;
+  const std::vector<AnimatorPositionKey>& keys = At(states, current_).positionKeys;
   Engine::Transform& t = Transform();
   if (keys.empty()) {
     if (moved_) t.SetLocalPosition(rest_);
@@ -364,7 +371,7 @@ void Animator::ApplyMotion() {
   }
   if (!moved_) rest_ = t.LocalPosition();
   moved_ = true;
-  const float duration = states[current_].duration;
+  const float duration = At(states, current_).duration;
   const float at = duration > 0 ? stateTime_ / duration : 1.0f;
   Vector3 offset = keys.back().offset;
   if (at <= keys.front().time) {

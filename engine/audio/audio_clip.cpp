@@ -33,7 +33,8 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, PcmData& out, std::string& 
   out.channels = channels;
   out.sampleRate = rate;
   out.format = SampleFormat::Int16;
-  out.int16Samples.assign(samples, samples + static_cast<std::size_t>(frames) * channels);
+  out.int16Samples.assign(samples,
+                          samples + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
   std::free(samples);
   return true;
 }

@@ -20,7 +20,9 @@ struct PcmData {
     const std::size_t n = format == SampleFormat::Int16 ? int16Samples.size() : floatSamples.size();
     return static_cast<int64_t>(n) / channels;
   }
-  float Length() const { return sampleRate > 0 ? static_cast<float>(Frames()) / sampleRate : 0.0f; }
+  float Length() const {
+    return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f;
+  }
 };
 
 }  // namespace Engine

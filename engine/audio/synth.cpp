@@ -52,7 +52,7 @@ PcmData Synthesize(const SynthRecipe& recipe) {
   float held = NextNoise(noiseState);
   double phase = 0;  // in cycles
   for (int64_t i = 0; i < frames; ++i) {
-    const float t = static_cast<float>(i) / out.sampleRate;
+    const float t = static_cast<float>(i) / static_cast<float>(out.sampleRate);
     const float frequency = f0 * std::pow(f1 / f0, t / recipe.duration);
     float wave = 0;
     switch (recipe.waveform) {
