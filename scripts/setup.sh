@@ -8,6 +8,9 @@ packages=(
   nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev
   libbullet-dev libopenal-dev
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri
+  # The UI reads its fonts from the system: DejaVu for Latin, Greek and Cyrillic, Droid Sans
+  # Fallback (smaller than WenQuanYi Micro Hei) for Japanese and Chinese.
+  fonts-dejavu-core fonts-droid-fallback
   xvfb xauth
 )
 
