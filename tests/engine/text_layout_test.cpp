@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         BreakCase{"NeverAfterOpeningBracket", "日本「語」", "日本「", true, {"日本", "「語」"}, true},
         BreakCase{"BetweenLatinAndCjk", "Level 10クリア", "Level 10ク", true, {"Level 10ク", "リア"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- alignment ------------------------------------------------------------------------------
 
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReplacementTest,
                                            BoxCase{"ReplacementCharacter", "\xEF\xBF\xBD", "□"},
                                            BoxCase{"ControlCharacter", "a\x01z", "a□z"},
                                            BoxCase{"NoFaceHasIt", "ༀ\U0010FFFD", "□□"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- the installed fonts --------------------------------------------------------------------
 
@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ScriptTest,
                                            ScriptCase{"Greek", "Παίξε", kLatinFace},
                                            ScriptCase{"Japanese", "もう一度プレイ", kCjkFace},
                                            ScriptCase{"Chinese", "再玩一次", kCjkFace}),
-                         [](const auto& info) { return std::string(info.param.language); });
+                         [](const auto& test) { return std::string(test.param.language); });
 
 TEST_F(FontTest, KerningTightensPairs) {
   TextLayoutSettings s = Settings(1000, 200);
