@@ -2,7 +2,6 @@
 
 #include "actors/rolling_ball.h"
 #include "gameflow/core_controller.h"
-#include "gameflow/section.h"
 
 void TargetGate::OnTriggerEnter(Engine::Collider& other) {
   if (!GameObject().ActiveInHierarchy() || !other.GetComponentInParent<RollingBall>(true)) return;

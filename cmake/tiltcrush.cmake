@@ -8,10 +8,15 @@ function(tiltcrush_warnings target)
   endif()
 endfunction()
 
-# One static library per source folder; headers are included from the repository root
-# ("engine/scene.h"), so a folder's name is its include prefix.
-function(tiltcrush_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+# One static library per source folder, or per list of folders ("gameflow;actors") that use
+# each other by design; headers are included from the repository root ("engine/scene.h"), so a
+# folder's name is its include prefix.
+function(tiltcrush_library name dirs)
+  set(sources)
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
