@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 
 namespace Engine {
@@ -168,6 +169,7 @@ void Scene::OnRootChanged(Transform& t, bool isRoot) {
     roots_.push_back(&t);
   } else {
     auto it = std::find(roots_.begin(), roots_.end(), &t);
+    TC_ASSERT(it != roots_.end(), "a transform without a parent is listed as a root");
     if (it != roots_.end()) roots_.erase(it);
   }
 }
@@ -256,6 +258,9 @@ void Scene::Register(Component& c) {
 void Scene::Unregister(Component& c) {
   for (int k = 0; k < 3; ++k) {
     if (c.listSlot_[k] < 0) continue;
+    TC_ASSERT(static_cast<std::size_t>(c.listSlot_[k]) < lists_[k].items.size() &&
+                  lists_[k].items[static_cast<std::size_t>(c.listSlot_[k])] == &c,
+              "a registered component sits at its slot of the hook list");
     lists_[k].items[static_cast<std::size_t>(c.listSlot_[k])] = nullptr;
     ++lists_[k].holes;
     c.listSlot_[k] = -1;
@@ -476,7 +481,9 @@ void Scene::FreeObject(GameObject& go) {
     coroutines_.StopAllOf(*c);
   }
   const auto index = static_cast<std::size_t>(go.storeIndex_);
-  if (index >= objects_.size() || objects_[index].get() != &go) return;
+  const bool stored = index < objects_.size() && objects_[index].get() == &go;
+  TC_ASSERT(stored, "a live object sits at its store index");
+  if (!stored) return;
   std::unique_ptr<GameObject> dying = std::move(objects_[index]);
   if (index != objects_.size() - 1) {
     objects_[index] = std::move(objects_.back());
@@ -498,12 +505,9 @@ void Scene::DestroyComponentNow(Component& c) {
   Unregister(c);
   coroutines_.StopAllOf(c);
   auto& list = go.components_;
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->get() == &c) {
-      list.erase(it);
-      break;
-    }
-  }
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& owned) { return owned.get() == &c; });
+  TC_ASSERT(it != list.end(), "a component is listed on its object");
+  if (it != list.end()) list.erase(it);
 }
 
 }  // namespace Engine

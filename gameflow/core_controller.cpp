@@ -7,6 +7,7 @@
 #include "actors/player.h"
 #include "actors/rotating_level.h"
 #include "ambiance/ambiance_controller.h"
+#include "engine/assert.h"
 #include "gameflow/cam_controller.h"
 #include "gameflow/level_generator.h"
 #include "toolkit/pooling/pools_manager.h"
@@ -147,8 +148,10 @@ void CoreController::GenerateLevel() {
 }
 
 void CoreController::CreateCurrentSection() {
-  Section* sectionTemplate = currentLevelPrefabs[static_cast<std::size_t>(currentSectionIndex_)];
-  currentSection_ = CreateSection(*sectionTemplate);
+  const auto index = static_cast<std::size_t>(currentSectionIndex_);
+  TC_ASSERT(index < currentLevelPrefabs.size() && currentLevelPrefabs[index],
+            "the section to create is one of the level's drawn templates");
+  currentSection_ = CreateSection(*currentLevelPrefabs[index]);
 }
 
 Section* CoreController::CreateSection(Section& sectionTemplate) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assert.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics/bullet_math.h"
@@ -154,6 +155,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 // ---- registration --------------------------------------------------------------------------
 
 void PhysicsWorld::Register(Rigidbody& rb) {
+  TC_ASSERT(!rb.handle_, "a body is registered once per enabling");
   if (rb.handle_) return;
   auto rec = std::make_unique<BodyRec>();
   rec->rb = &rb;
@@ -180,6 +182,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Register(Collider& collider) {
+  TC_ASSERT(!collider.handle_, "a collider is registered once per enabling");
   if (collider.handle_) return;
   auto rec = std::make_unique<ColliderRec>();
   rec->collider = &collider;
@@ -200,7 +203,11 @@ void PhysicsWorld::Unregister(Collider& collider) {
   rec->collider = nullptr;
   rec->ref = nullptr;
   // Its transform may be freed before the next sync: the body must stop looking at it.
-  if (rec->body) rec->body->watches[static_cast<std::size_t>(rec->listSlot)].transform = nullptr;
+  if (rec->body) {
+    TC_ASSERT(static_cast<std::size_t>(rec->listSlot) < rec->body->watches.size(),
+              "an attached collider has a watch at its list slot");
+    rec->body->watches[static_cast<std::size_t>(rec->listSlot)].transform = nullptr;
+  }
   deadColliders_.push_back(rec);
 }
 
@@ -239,6 +246,7 @@ void PhysicsWorld::FreeDead() {
     std::erase(adopting_, body);
     RebuildBody(*body);
     const auto slot = static_cast<std::size_t>(body->slot);
+    TC_ASSERT(slot < bodies_.size() && bodies_[slot].get() == body, "a body's slot holds its record");
     if (slot + 1 != bodies_.size()) {
       bodies_[slot] = std::move(bodies_.back());
       bodies_[slot]->slot = static_cast<int>(slot);
@@ -256,6 +264,7 @@ void PhysicsWorld::FreeDead() {
   if (pendingDead) std::erase_if(pending_, [](const ColliderRec* r) { return r->collider == nullptr; });
   for (ColliderRec* rec : deadColliders_) {
     const auto slot = static_cast<std::size_t>(rec->slot);
+    TC_ASSERT(slot < colliders_.size() && colliders_[slot].get() == rec, "a collider's slot holds its record");
     if (slot + 1 != colliders_.size()) {
       colliders_[slot] = std::move(colliders_.back());
       colliders_[slot]->slot = static_cast<int>(slot);
@@ -754,6 +763,8 @@ void PhysicsWorld::Detach(ColliderRec& rec, bool purgeContacts) {
   if (BodyRec* body = rec.body) {
     auto& list = body->colliders;
     const auto slot = static_cast<std::size_t>(rec.listSlot);
+    TC_ASSERT(slot < list.size() && list[slot] == &rec && list.size() == body->watches.size(),
+              "an attached collider sits at its list slot of its body, beside its watch");
     if (slot + 1 != list.size()) {
       list[slot] = list.back();
       list[slot]->listSlot = static_cast<int>(slot);
@@ -763,6 +774,7 @@ void PhysicsWorld::Detach(ColliderRec& rec, bool purgeContacts) {
     body->watches.pop_back();
   } else if (rec.inStatics) {
     const auto slot = static_cast<std::size_t>(rec.listSlot);
+    TC_ASSERT(slot < statics_.size() && statics_[slot] == &rec, "a static collider sits at its list slot");
     if (slot + 1 != statics_.size()) {
       statics_[slot] = statics_.back();
       statics_[slot]->listSlot = static_cast<int>(slot);
@@ -862,6 +874,7 @@ void PhysicsWorld::DestroyPart(Part& part) {
     }
   }
   const auto slot = static_cast<std::size_t>(part.slot);
+  TC_ASSERT(slot < parts_.size() && parts_[slot].get() == &part, "a part's slot holds its record");
   if (slot + 1 != parts_.size()) {
     parts_[slot] = std::move(parts_.back());
     parts_[slot]->slot = static_cast<int>(slot);
@@ -881,6 +894,9 @@ void PhysicsWorld::AddChild(Part& part, ColliderRec& rec, const btTransform& off
 void PhysicsWorld::RemoveChild(Part& part, ColliderRec& rec) {
   if (part.compound) {
     const auto index = static_cast<std::size_t>(rec.child);
+    TC_ASSERT(index < part.children.size() && part.children[index] == &rec &&
+                  part.children.size() == static_cast<std::size_t>(part.compound->getNumChildShapes()),
+              "a collider's child index names its shape in its part's compound");
     part.compound->removeChildShapeByIndex(rec.child);
     // Bullet moved its last child into the freed slot; keep the same order.
     if (index + 1 != part.children.size()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assert.h"
 #include "engine/scene.h"
 #include "toolkit/pooling/scratch_frame.h"
 
@@ -242,15 +243,12 @@ void PoolsManager::AddUsed(Pool& pool, PooledObject& item) {
 
 void PoolsManager::RemoveUsed(Pool& pool, PooledObject& item) {
   auto& used = pool.usedObjets;
-  auto slot = static_cast<std::size_t>(item.usedSlot_);
+  const auto slot = static_cast<std::size_t>(item.usedSlot_);
   item.usedSlot_ = -1;
-  if (slot >= used.size() || used[slot].Get() != &item) {
-    // Not where it says it is (it was never in this pool): look, in case it is there anyway.
-    slot = used.size();
-    for (std::size_t i = 0; i < used.size(); ++i)
-      if (used[i].Get() == &item) slot = i;
-    if (slot == used.size()) return;
-  }
+  // Only this manager files instances in use, each at the slot it remembers.
+  const bool listed = slot < used.size() && used[slot].Get() == &item;
+  TC_ASSERT(listed, "an instance in use sits at its slot of its pool's used list");
+  if (!listed) return;
   if (slot + 1 != used.size()) {
     used[slot] = used.back();
     if (PooledObject* moved = used[slot].Get()) moved->usedSlot_ = static_cast<int32_t>(slot);

@@ -1,0 +1,33 @@
+#include "engine/assert.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace {
+
+int g_evaluations = 0;
+
+bool Counted(bool value) {
+  ++g_evaluations;
+  return value;
+}
+
+}  // namespace
+
+// The player's build must not pay for the checks, nor depend on what they call.
+TEST(Assert, EvaluatesItsConditionOnceWhenOnAndNeverWhenOff) {
+  g_evaluations = 0;
+  TC_ASSERT(Counted(true), "holds");
+  EXPECT_EQ(g_evaluations, TILTCRUSH_ASSERTS ? 1 : 0);
+}
+
+#if TILTCRUSH_ASSERTS
+TEST(AssertDeathTest, ABrokenConditionPrintsItsTextWhyFileAndLineThenAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string expected = "assert_test\\.cpp:" + std::to_string(__LINE__ + 2) +
+                               ": assertion failed: 1 \\+ 1 == 3 \\(sums add up\\)";
+  EXPECT_EXIT(TC_ASSERT(1 + 1 == 3, "sums add up"), testing::KilledBySignal(SIGABRT), expected);
+}
+#endif
