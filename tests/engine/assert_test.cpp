@@ -5,22 +5,15 @@
 #include <csignal>
 #include <string>
 
-namespace {
-
-int g_evaluations = 0;
-
-bool Counted(bool value) {
-  ++g_evaluations;
-  return value;
-}
-
-}  // namespace
-
 // The player's build must not pay for the checks, nor depend on what they call.
 TEST(Assert, EvaluatesItsConditionOnceWhenOnAndNeverWhenOff) {
-  g_evaluations = 0;
-  TC_ASSERT(Counted(true), "holds");
-  EXPECT_EQ(g_evaluations, TILTCRUSH_ASSERTS ? 1 : 0);
+  int evaluations = 0;
+  const auto counted = [&evaluations](bool value) {
+    ++evaluations;
+    return value;
+  };
+  TC_ASSERT(counted(true), "holds");
+  EXPECT_EQ(evaluations, TILTCRUSH_ASSERTS ? 1 : 0);
 }
 
 #if TILTCRUSH_ASSERTS
