@@ -1,4 +1,4 @@
-// Every #include "..." of the product's sources points down: engine <- toolkit <- game <-
+// Every include of the product's sources points down: engine <- toolkit <- game <-
 // launcher, and inside the game along its libraries' order. Tests and benchmarks may include
 // anything, so their folders are not read.
 
@@ -98,7 +98,8 @@ std::vector<std::string> CheckIncludes(const fs::path& root) {
   for (const auto& entry : fs::directory_iterator(root))
     if (entry.is_directory()) roots.insert(entry.path().filename().string());
   std::vector<std::string> problems;
-  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  // Angle brackets too: <engine/scene.h> would find the same file.
+  const std::regex include(R"re(^\s*#\s*include\s*["<]([^">]+)[">])re");
   for (const std::string& folder : roots) {
     if (kFree.count(folder) || folder.rfind("build", 0) == 0 || folder[0] == '.') continue;
     std::size_t index = 0;
@@ -148,6 +149,8 @@ TEST(IncludeLayers, ATreeWithUpwardIncludesHasEachNamedByFileAndLine) {
           "gameflow/ only core_behaviour.h, core_def.h and core_controller.h",
           "ambiance/reads_play.h:6: includes \"actors/ai.h\": library ambiance may not include from "
           "play, which comes after it (ambiance <- play <- app)",
+          "app/uses_play.h:6: includes \"launcher/options.h\": the game layer may not include from "
+          "the launcher layer above it",
           "engine/upward.h:7: includes \"toolkit/fsm/state_base.h\": the engine layer may not include "
           "from the toolkit layer above it",
           "engine/upward.h:8: includes \"tests/support/scene_fixture.h\": tests/ is no library",
