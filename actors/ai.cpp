@@ -162,17 +162,19 @@ AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& position, E
 const AI::Frame& AIManager::FrameFor(const AI& ai) {
   const Engine::Transform* parent = ai.Transform().Parent();
   const RollingBall* ball = ai.target_.Get();
-  const int64_t frame = Engine::Time::FrameCount();
-  if (parent != cachedParent_ || ball != cachedBall_ || frame != cachedFrame_) {
+  if (!cacheValid_ || parent != cachedParent_ || ball != cachedBall_) {
     cachedParent_ = parent;
     cachedBall_ = ball;
-    cachedFrame_ = frame;
+    cacheValid_ = true;
     cached_ = AI::MakeFrame(parent, ball);
   }
   return cached_;
 }
 
 void AIManager::ForceUpdate() {
+  // Measured again at every pass: between two passes of one frame the ball or the level may
+  // have moved (a forced update after a teleport, a physics step in between).
+  cacheValid_ = false;
   // Re-reads the count: characters appended meanwhile are updated in the same pass.
   for (std::size_t i = 0; i < allAis.size(); ++i) {
     // The crowd lies all over the heap: its next members' memory is asked for ahead of time.

@@ -96,11 +96,11 @@ class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
   void Update() override;
 
  private:
-  // Most characters share a parent and a ball: one matrix inverse per frame, not per character.
+  // Most characters share a parent and a ball: one matrix inverse per pass, not per character.
   const AI::Frame& FrameFor(const AI& ai);
   const Engine::Transform* cachedParent_ = nullptr;
   const RollingBall* cachedBall_ = nullptr;
-  int64_t cachedFrame_ = -1;
+  bool cacheValid_ = false;
   AI::Frame cached_;
 };
 

@@ -71,6 +71,20 @@ TEST_F(CrowdTest, TouchIsStrictAndACrushedCharacterShowsTheTouchColour) {
   EXPECT_EQ(deaths, 1);
 }
 
+TEST_F(CrowdTest, ASecondUpdateInTheSameFrameSeesWhereTheBallAndTheLevelAreNow) {
+  AI& byBall = AddCharacter(5.0f);
+  AI& byLevel = AddCharacter(-5.0f);
+  manager->CanUpdate = true;
+  Frames(1);
+  manager->ForceUpdate();  // the ball's point is measured for this frame
+  MoveBall({5, 0, 0});
+  manager->ForceUpdate();
+  EXPECT_FALSE(byBall.Alive());
+  level->Transform().SetPosition({10, 0, 0});  // the level slides its other character under the ball
+  manager->ForceUpdate();
+  EXPECT_FALSE(byLevel.Alive());
+}
+
 TEST_F(CrowdTest, PushedCharacterTiltsAwayThenComesBackUpright) {
   AI& ai = AddCharacter(0.5f);
   // Upright before the end of the return: the rotation is no longer written after it.
