@@ -5,7 +5,9 @@
 //   CoreCurrenciesController  — CurrenciesWon, WinCurrency raises onWinCurrencies(count, from);
 //                               MultiplyCurrencies once per run for a reward screen
 //
-// Arithmetic is plain integer arithmetic: the score's event carries the increment's low 32 bits.
+// Totals saturate at the ends of their range instead of overflowing: a player's score or coins
+// never turn negative from too much of them. The score's event carries the increment's low 32
+// bits, whatever the total did.
 
 #include <cstdint>
 
