@@ -1,5 +1,6 @@
 #include "actors/positions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,16 @@ bool FindLayer(const std::vector<int32_t>& counts, int32_t index, std::size_t& l
     before += counts[i];
   }
   return false;
+}
+
+// Whole grid steps along a side. A tiny spacing asks for more steps than an index can name, so
+// the count stops at the largest one; a spacing that is not positive gives none.
+int32_t CellCount(float size, float spacing) {
+  if (!(spacing > 0)) return 0;
+  const float cells = size / spacing;
+  if (!(cells >= 0)) return 0;
+  if (cells >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int32_t>(cells);
 }
 }  // namespace
 
@@ -69,11 +80,11 @@ void GroundGridSpawner::Setup() {
     }
   }
   const Engine::Vector3 size = boundsMax - boundsMin;
-  columnCount = gridSpacing > 0 ? static_cast<int32_t>(size.x / gridSpacing) : 0;
-  lineCount = gridSpacing > 0 ? static_cast<int32_t>(size.z / gridSpacing) : 0;
+  columnCount = CellCount(size.x, gridSpacing);
+  lineCount = CellCount(size.z, gridSpacing);
   const Engine::Vector3 p = Transform().Position();
   Transform().SetPosition({boundsMin.x, p.y, boundsMin.z});
-  maxCount = columnCount * lineCount;
+  maxCount = static_cast<int32_t>(std::min<int64_t>(int64_t{columnCount} * lineCount, INT32_MAX));
 }
 
 bool GroundGridSpawner::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {

@@ -58,6 +58,27 @@ TEST_F(LayoutTest, LinesFillRowsFromTheMiddleOutwards) {
                 {16, false, 0, 0}});
 }
 
+// Ground 10.9 units wide both ways; the spacing is a designer's typo or not.
+TEST_F(LayoutTest, GridSizeStaysWithinWhatAnIndexCanName) {
+  struct Case {
+    float spacing;
+    int32_t columns, maxCount;
+  };
+  Engine::GameObject& ground = scene.CreateGameObject("Ground");
+  ground.Transform().SetLocalScale({10.9f, 1, 10.9f});
+  ground.AddComponent<Engine::MeshCollider>().mesh = "box";
+  for (const Case& c : {Case{2, 5, 25}, Case{1e-5f, 1090000, INT32_MAX}, Case{1e-30f, INT32_MAX, INT32_MAX},
+                        Case{0, 0, 0}, Case{-1, 0, 0}, Case{std::nanf(""), 0, 0}}) {
+    auto& grid = scene.CreateGameObject("g").AddComponent<GroundGridSpawner>();
+    grid.groundParent = &ground.Transform();
+    grid.gridSpacing = c.spacing;
+    grid.Setup();
+    EXPECT_EQ(grid.columnCount, c.columns) << c.spacing;
+    EXPECT_EQ(grid.lineCount, c.columns) << c.spacing;
+    EXPECT_EQ(grid.GetMaxPositionCount(), c.maxCount) << c.spacing;
+  }
+}
+
 TEST_F(LayoutTest, GridWithoutSetupHasNoPosition) {
   auto& grid = scene.CreateGameObject("g").AddComponent<GroundGridSpawner>();
   EXPECT_EQ(grid.GetMaxPositionCount(), 0);
