@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 int64_t LevelDef::DrawnPositions(bool hasInitial, bool hasFinal) const {
   const int64_t first = hasInitial ? 1 : 0;
-  const int64_t end = static_cast<int64_t>(sectionCount) - (hasFinal ? 1 : 0);
+  const int64_t count = std::min(sectionCount, kMaxSectionCount);
+  const int64_t end = count - (hasFinal ? 1 : 0);
   return end > first ? end - first : 0;
 }
 
@@ -24,6 +27,11 @@ void ProgressionDef::Validate(std::vector<std::string>& problems) const {
   const bool hasFinal = static_cast<bool>(finalSection);
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const LevelDef& level = levels[i];
+    if (level.sectionCount > LevelDef::kMaxSectionCount) {
+      problems.push_back(fmt::format("levels/{0}/sectionCount {1} is more than the {2} sections a level can hold: "
+                                     "its levels get {2}",
+                                     i, level.sectionCount, LevelDef::kMaxSectionCount));
+    }
     for (std::size_t j = 0; j < level.forcedSections.size(); ++j) {
       if (!level.forcedSections[j]) {
         problems.push_back(fmt::format("levels/{0}/forcedSections/{1} is empty and will be skipped", i, j));

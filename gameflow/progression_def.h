@@ -8,8 +8,8 @@
 //                        sections, and every template that can be drawn
 //
 // Validate reports, when the assets are loaded, data the generator could not honour: no band at
-// all, a band that draws while `sections` is empty, and empty entries in `sections` or in a
-// band's `forcedSections`. The generator still copes with such data at run time (it logs an
+// all, a band that draws while `sections` is empty, a `sectionCount` beyond the cap, and empty
+// entries in `sections` or in a band's `forcedSections`. The generator still copes with such data at run time (it logs an
 // error and skips what it cannot do), so a designer mistake never takes the game down.
 
 #include <cstdint>
@@ -25,8 +25,10 @@ using DifficultyPoolElem = Vorn::Toolkit::RandomPoolElement<int32_t>;
 
 struct LevelDef {
   int32_t levelCount = 0;
-  // Counts the progression's initial and final sections when those are set.
+  // Counts the progression's initial and final sections when those are set. Levels never hold
+  // more than kMaxSectionCount: a typo of a few digits would otherwise ask for gigabytes.
   int32_t sectionCount = 0;
+  static constexpr int32_t kMaxSectionCount = 100;
   std::vector<DifficultyPoolElem> randomDiffPool;
   // Replaces randomDiffPool at odd positions when it has entries, so designers can alternate
   // hard and easy pieces.
@@ -34,7 +36,8 @@ struct LevelDef {
   // When it has entries, these are the level's middle part as they are and nothing is drawn.
   std::vector<Engine::Ref<Section>> forcedSections;
 
-  // Positions a level of this band draws, given whether the first and last pieces are fixed.
+  // Positions a level of this band draws, given whether the first and last pieces are fixed;
+  // sectionCount is read up to kMaxSectionCount.
   int64_t DrawnPositions(bool hasInitial, bool hasFinal) const;
 
   static void Reflect(Engine::Fields<LevelDef>& f);

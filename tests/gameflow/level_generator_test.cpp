@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(LevelGenerator, LevelLength,
                          ::testing::Values(LengthCase{0, false, false, 0}, LengthCase{-4, false, false, 0},
                                            LengthCase{3, false, false, 3}, LengthCase{3, true, true, 3},
                                            LengthCase{1, true, true, 2}, LengthCase{0, true, true, 2},
-                                           LengthCase{4, true, false, 4}));
+                                           LengthCase{4, true, false, 4},
+                                           LengthCase{INT32_MAX, false, false, LevelDef::kMaxSectionCount},
+                                           LengthCase{INT32_MAX, true, true, LevelDef::kMaxSectionCount}));
 
 // ---- forced sections ---------------------------------------------------------------------------
 

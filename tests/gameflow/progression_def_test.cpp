@@ -67,6 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      b.AddBand(3, 2);
                                    },
                                    {}},
+                      ValidateCase{"SectionCountBeyondTheCap",
+                                   [](ProgressionBuilder& b) {
+                                     b.AddSection("a", 0);
+                                     b.AddBand(3, LevelDef::kMaxSectionCount);
+                                     b.AddBand(3, 400000000);
+                                   },
+                                   {"levels/1/sectionCount 400000000 is more than the 100 sections a level "
+                                    "can hold: its levels get 100"}},
                       ValidateCase{"EmptyEntries",
                                    [](ProgressionBuilder& b) {
                                      b.AddSection("a", 0);
