@@ -13,6 +13,7 @@ namespace Math = Engine::Math;
 
 void AI::Reflect(Engine::Fields<AI>& f) {
   f.Field("killFx", &AI::killFx)
+      .Field("renderer", &AI::renderer)
       .Field("specialColor", &AI::specialColor)
       .Field("touchColorId", &AI::touchColorId)
       .Field("killedColorId", &AI::killedColorId)

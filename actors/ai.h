@@ -17,6 +17,7 @@
 #include "engine/animation_curve.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "gameflow/core_behaviour.h"
 #include "toolkit/fx/fx.h"
 #include "toolkit/pooling/pooled_object_listener.h"
@@ -28,6 +29,8 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
  public:
   // Settings.
   Engine::Ref<Vorn::Toolkit::FX> killFx;
+  // The body's renderer, kept with the template for tools; the look changes through specialColor.
+  Engine::Ref<Engine::MeshRenderer> renderer;
   Engine::Ref<Ambiance::AmbianceSpecialColor> specialColor;
   std::string touchColorId;
   std::string killedColorId;

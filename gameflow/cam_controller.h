@@ -5,6 +5,7 @@
 
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 #include "gameflow/core_behaviour.h"
 
 class Player;
@@ -12,6 +13,8 @@ class Section;
 
 class CamController : public CoreBehaviour {
  public:
+  // The rig's camera, for whoever needs the lens; the rig moves itself, never the camera.
+  Engine::Ref<Engine::Camera> cam;
   float smoothTime = 0.2f;
   float winSmoothTime = 0.2f;
   Engine::Ref<Engine::Animator> anim;
@@ -24,7 +27,8 @@ class CamController : public CoreBehaviour {
   bool Winning() const { return win; }
 
   static void Reflect(Engine::Fields<CamController>& f) {
-    f.Field("smoothTime", &CamController::smoothTime)
+    f.Field("cam", &CamController::cam)
+        .Field("smoothTime", &CamController::smoothTime)
         .Field("winSmoothTime", &CamController::winSmoothTime)
         .Field("anim", &CamController::anim)
         .Field("fixedY", &CamController::fixedY);

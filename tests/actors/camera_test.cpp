@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "actors/ai.h"
 #include "actors/player.h"
+#include "actors/register_types.h"
 #include "actors/rotating_level.h"
 #include "gameflow/cam_controller.h"
+#include "engine/register_types.h"
+#include "gameflow/register_types.h"
 #include "gameflow/section.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -47,6 +54,29 @@ TEST_F(CameraTest, SnapsOnSetupThenSmoothsAndFreezesAtDeath) {
   player->Transform().SetPosition({5, -20, 8});
   Frames(30);
   EXPECT_EQ(rig->Transform().Position(), frozen);
+}
+
+// Fields kept for tools: a designer file may set them, and copies point at their own parts.
+TEST(DesignerReferencesTest, TheRigsCameraAndTheCharactersRendererAreRead) {
+  Engine::RegisterEngineTypes();
+  RegisterGameflowTypes();
+  RegisterActorsTypes();
+  TestSupport::TempDir dir;
+  std::ofstream(dir.File("Rig.json")) << R"({"type": "Template", "root": {"name": "Rig",
+      "components": [{"type": "CamController", "fields": {"cam": {"ref": "Camera"}}}],
+      "children": [{"name": "Camera", "components": [{"type": "Camera"}]}]}})";
+  std::ofstream(dir.File("Character.json")) << R"({"type": "Template", "root": {"name": "Character",
+      "components": [{"type": "AI", "fields": {"renderer": {"ref": "Body"}}}],
+      "children": [{"name": "Body", "components": [{"type": "MeshRenderer"}]}]}})";
+  Engine::AssetDatabase db;
+  ASSERT_TRUE(db.LoadFolder(dir.Path())) << db.Problems().front().ToString();
+  Engine::Scene scene;
+  CamController& rig = scene.Instantiate(*db.Load<CamController>("Rig"));
+  ASSERT_TRUE(rig.cam);
+  EXPECT_EQ(&rig.cam->GameObject(), &rig.Transform().Find("Camera")->GameObject());
+  AI& character = scene.Instantiate(*db.Load<AI>("Character"));
+  ASSERT_TRUE(character.renderer);
+  EXPECT_EQ(&character.renderer->GameObject(), &character.Transform().Find("Body")->GameObject());
 }
 
 }  // namespace
