@@ -78,7 +78,7 @@ std::unique_ptr<LocaleDef> MakeLocale(SystemLanguage language, std::string code,
   auto locale = std::make_unique<LocaleDef>();
   locale->language = language;
   locale->languageCode = std::move(code);
-  for (auto& [key, value] : entries) locale->keys.Set(std::move(key), std::move(value));
+  for (auto& [key, value] : entries) locale->keys[key] = std::move(value);
   return locale;
 }
 
@@ -286,7 +286,7 @@ TEST(SystemLanguageCodes, NamesFollowTheNumbering) {
 // ---- composite formatting ------------------------------------------------------------------
 
 TEST_F(LocalesFixture, LocalizeFormatFillsNumberedHoles) {
-  english->keys.Set("of", "{1} of {0}");
+  english->keys["of"] = "{1} of {0}";
   LocalizationManager& manager = CreateManager(false);
   manager.SetLanguage(SystemLanguage::English);
   Engine::LogCapture capture;
@@ -304,7 +304,7 @@ struct BadFormatCase {
 class LocalizeFormatMismatch : public LocalesFixture, public ::testing::WithParamInterface<BadFormatCase> {};
 
 TEST_P(LocalizeFormatMismatch, WarnsAndReturnsTheFormatUnfilled) {
-  english->keys.Set("broken", GetParam().format);
+  english->keys["broken"] = GetParam().format;
   LocalizationManager& manager = CreateManager(false);
   manager.SetLanguage(SystemLanguage::English);
   Engine::LogCapture capture;
@@ -556,9 +556,8 @@ TEST_F(LocaleFiles, ReadsTheTwoListsInFileOrder) {
   ASSERT_NE(locale, nullptr);
   EXPECT_EQ(locale->language, SystemLanguage::German);
   EXPECT_EQ(locale->languageCode, "de");
-  ASSERT_EQ(locale->keys.Count(), 2);
-  EXPECT_EQ(locale->keys.Entries()[0], (LocaleDef::KeysDic::Entry{"zeta", "Z"}));
-  EXPECT_EQ(locale->keys.Entries()[1], (LocaleDef::KeysDic::Entry{"alpha", "A"}));
+  const std::vector<LocaleDef::KeysDic::Entry> entries(locale->keys.begin(), locale->keys.end());
+  EXPECT_EQ(entries, (std::vector<LocaleDef::KeysDic::Entry>{{"zeta", "Z"}, {"alpha", "A"}}));
 }
 
 TEST_F(LocaleFiles, ListsOfDifferentLengthsLeaveTheTableEmpty) {
@@ -572,18 +571,19 @@ TEST_F(LocaleFiles, ListsOfDifferentLengthsLeaveTheTableEmpty) {
   const LocaleDef* locale = db.Load<LocaleDef>("fr");
   ASSERT_NE(locale, nullptr);
   EXPECT_EQ(locale->language, SystemLanguage::French);
-  EXPECT_EQ(locale->keys.Count(), 0);
+  EXPECT_EQ(locale->keys.Count(), 0u);
 }
 
-TEST_F(LocaleFiles, RepeatedKeyIsReportedAndKeepsItsFirstText) {
+TEST_F(LocaleFiles, RepeatedKeyRaisesTheDictionarysErrorAndLeavesTheTableEmpty) {
   Write("it.json", R"({"type": "LocaleDef", "fields": {"language": "Italian",
-      "keys": {"keys": ["play", "play"], "values": ["Gioca", "Altro"]}}})");
+      "keys": {"keys": ["play", "retry", "play"], "values": ["Gioca", "Riprova", "Altro"]}}})");
   EXPECT_FALSE(db.LoadFolder(dir.Path()));
-  ASSERT_EQ(db.Problems().size(), 1u);
-  EXPECT_EQ(db.Problems()[0].pointer, "/fields/keys");
+  EXPECT_EQ(ProblemTexts(), (std::vector<std::string>{"it.json: /fields/keys: An item with the same key has "
+                                                      "already been added: keys[2] repeats an earlier key."}));
   const LocaleDef* locale = db.Load<LocaleDef>("it");
   ASSERT_NE(locale, nullptr);
-  EXPECT_EQ(LocalizationUtils::Localize(locale, "play"), "Gioca");
+  EXPECT_EQ(locale->keys.Count(), 0u);
+  EXPECT_EQ(LocalizationUtils::Localize(locale, "play"), "#play#");
 }
 
 TEST_F(LocaleFiles, EmptyEntryOfTheListIsReported) {
@@ -664,7 +664,7 @@ TEST_F(ShippedLocales, EveryLocaleHasExactlyTheKeysOfEnglish) {
   ASSERT_NE(list, nullptr);
   const LocaleDef& english = *list->locales[0];
   for (const auto& locale : list->locales) {
-    for (const auto& [key, text] : english.keys.Entries()) {
+    for (const auto& [key, text] : english.keys) {
       EXPECT_TRUE(locale->keys.ContainsKey(key)) << locale->AssetPath() << " lacks " << key;
       EXPECT_FALSE(locale->keys.Find(key) && locale->keys.Find(key)->empty())
           << locale->AssetPath() << " has an empty " << key;
@@ -678,7 +678,7 @@ TEST_F(ShippedLocales, EveryTextFormatsWithTheValuesEnglishTakes) {
   ASSERT_NE(list, nullptr);
   const LocaleDef& english = *list->locales[0];
   for (const auto& locale : list->locales) {
-    for (const auto& [key, englishText] : english.keys.Entries()) {
+    for (const auto& [key, englishText] : english.keys) {
       const std::string* text = locale->keys.Find(key);
       if (!text) continue;  // reported above
       const int holes = HoleCount(englishText);
