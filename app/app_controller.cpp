@@ -21,10 +21,13 @@ void AppController::Awake() {
   core->onGameOver.Add(this, &AppController::OnGameOver);
   core->onGameWon.Add(this, &AppController::OnGameEnded);
   core->currenciesController.onWinCurrencies.Add(this, &AppController::OnWinCurrency);
-  // A section's test command asks for a restart through the scene, not through this layer.
-  Section::SetTestHandler(Scene(), [this](Section& section) {
-    if (coreGame) coreGame->debugForcedLevel = {&section};
-    needRestart = true;
+  // A section's test command asks for a restart through the scene, not through this layer. The
+  // scene outlives this controller, so its handler holds the controller weakly.
+  Section::SetTestHandler(Scene(), [self = Engine::Ref<AppController>(this)](Section& section) {
+    AppController* app = self.Get();
+    if (!app) return;
+    if (app->coreGame) app->coreGame->debugForcedLevel = {&section};
+    app->needRestart = true;
   });
 }
 

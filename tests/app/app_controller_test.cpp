@@ -48,6 +48,15 @@ TEST_F(AppControllerTest, FirstLaunchStartsOnLevelOneWithTheFirstLaunchRecord) {
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})");
 }
 
+TEST_F(AppControllerTest, ASectionTestAfterTheControllerIsGoneDoesNothing) {
+  Start(touches);
+  Section* circle = Db().Load<Section>("sections/easy_circle");
+  Session().Scene().Destroy(&App().GameObject());
+  Frames(1);
+  Section::TestSection(*circle);
+  EXPECT_TRUE(Core().debugForcedLevel.empty());
+}
+
 TEST_F(AppControllerTest, AWinAdvancesTheLevelOnceAndSavesTheBestFirst) {
   Start(touches);
   Record();
