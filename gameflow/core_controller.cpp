@@ -24,6 +24,16 @@ void Park(Engine::GameObject& go) {
   go.Transform().SetPosition(Engine::Vector3(kFarAway));
   go.SetActive(false);
 }
+
+// The templates still alive behind a list of sections; an instance stands for its template.
+std::vector<Section*> Templates(const std::vector<Engine::Ref<Section>>& sections) {
+  std::vector<Section*> result;
+  result.reserve(sections.size());
+  for (const Engine::Ref<Section>& ref : sections)
+    if (Section* section = ref.Get())
+      if (Section* t = section->Template()) result.push_back(t);
+  return result;
+}
 }  // namespace
 
 CoreController::CoreController() : random(Engine::SeededRandom::FromTime()) {}
@@ -139,9 +149,12 @@ void CoreController::GenerateLevel() {
   currentLevelPrefabs.clear();
   const ::CoreDef* core = CoreDef();
   if (core) {
-    currentLevelPrefabs =
-        LevelGenerator::GenerateLevel(*core, currentLevelIdx_, random, &debugForcedLevel,
-                                      previousSectionsToRemove ? &*previousSectionsToRemove : nullptr);
+    const std::vector<Section*> forced = Templates(debugForcedLevel);
+    const std::vector<Section*> avoided =
+        previousSectionsToRemove ? Templates(*previousSectionsToRemove) : std::vector<Section*>{};
+    const std::vector<Section*> level = LevelGenerator::GenerateLevel(
+        *core, currentLevelIdx_, random, &forced, previousSectionsToRemove ? &avoided : nullptr);
+    currentLevelPrefabs.assign(level.begin(), level.end());
   }
   debugForcedLevel.clear();
   currentSectionIndex_ = 0;
@@ -149,13 +162,14 @@ void CoreController::GenerateLevel() {
 
 void CoreController::CreateCurrentSection() {
   const auto index = static_cast<std::size_t>(currentSectionIndex_);
-  TC_ASSERT(index < currentLevelPrefabs.size() && currentLevelPrefabs[index],
-            "the section to create is one of the level's drawn templates");
-  currentSection_ = CreateSection(*currentLevelPrefabs[index]);
+  TC_ASSERT(index < currentLevelPrefabs.size(), "the section to create is one of the level's drawn templates");
+  Section* sectionTemplate = index < currentLevelPrefabs.size() ? currentLevelPrefabs[index].Get() : nullptr;
+  currentSection_ = sectionTemplate ? CreateSection(*sectionTemplate) : nullptr;
 }
 
 Section* CoreController::CreateSection(Section& sectionTemplate) {
   Section& section = Scene().Instantiate(sectionTemplate, dynamicCont.Get());
+  section.sourceTemplate = &sectionTemplate;
   section.Transform().SetPosition(Engine::Vector3(0));
   float x = 1, z = 1;
   if (section.canMirrorX) x = RandomExtensions::Bool(random) ? -1.0f : 1.0f;

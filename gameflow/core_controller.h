@@ -60,7 +60,8 @@ class CoreController : public CoreBehaviour {
   Engine::Event<> onSectionCompleted;
   Engine::Event<> onSectionChanged;
 
-  std::vector<Section*> debugForcedLevel;
+  // Sections are kept as weak references to templates: an instance is destroyed with its level.
+  std::vector<Engine::Ref<Section>> debugForcedLevel;
   CoreCurrenciesController currenciesController;
   Vorn::Toolkit::FSM::FiniteStateMachine<GameStateType> GameStateMachine;
   GameStateType GS_WARMUP, GS_STARTED, GS_SECTION_ENDING, GS_SECTION_TRANSTION, GS_WON, GS_GAME_OVER;
@@ -71,7 +72,7 @@ class CoreController : public CoreBehaviour {
   Player* CurrentPlayer() const { return currentPlayer_.Get(); }
   int32_t AiToKill() const { return aiToKill_; }
   int32_t AiKilled() const { return aiKilled_; }
-  const std::vector<Section*>& CurrentLevelPrefabs() const { return currentLevelPrefabs; }
+  const std::vector<Engine::Ref<Section>>& CurrentLevelPrefabs() const { return currentLevelPrefabs; }
   int32_t CurrentSeed() const { return currentSeed; }
   Engine::Transform* DynamicCont() const { return dynamicCont.Get(); }
 
@@ -115,8 +116,8 @@ class CoreController : public CoreBehaviour {
   int64_t currentLevelIdx_ = 0;
   int32_t aiToKill_ = 0;
   int32_t aiKilled_ = 0;
-  std::vector<Section*> currentLevelPrefabs;
-  std::optional<std::vector<Section*>> previousSectionsToRemove;
+  std::vector<Engine::Ref<Section>> currentLevelPrefabs;
+  std::optional<std::vector<Engine::Ref<Section>>> previousSectionsToRemove;
   Engine::SeededRandom random;
   int32_t currentSeed = 0;
 };

@@ -4,6 +4,7 @@
 #include "actors/positions.h"
 #include "actors/rotating_level.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 
 void Section::Reflect(Engine::Fields<Section>& f) {
   f.Field("difficulty", &Section::difficulty)
@@ -30,8 +31,20 @@ void Section::SetTestHandler(Engine::Scene& scene, std::function<void(Section&)>
   scene.Statics<TestHandler>().handler = std::move(handler);
 }
 
+Section* Section::Template() {
+  if (!Scene().IsPlaying()) return this;
+  return sourceTemplate.Get();
+}
+
 void Section::TestSection(Section& b) {
   Engine::Scene* scene = Engine::Scene::Current();
   if (!scene) return;
-  if (auto& h = scene->Statics<TestHandler>().handler) h(b);
+  auto& h = scene->Statics<TestHandler>().handler;
+  if (!h) return;
+  Section* played = b.Template();
+  if (!played) {
+    Engine::Log::Warning("Section " + b.Name() + " was not made from a template: there is nothing to test", &b);
+    return;
+  }
+  h(*played);
 }

@@ -31,11 +31,17 @@ class Section : public Engine::Component {
 
   RotatingLevel* rotatingLevel = nullptr;  // found by Setup
   std::vector<AISpawner*> aiSpawners;      // found by Setup, depth-first
+  // The template this instance was made from, set by the game flow when it instantiates one.
+  Engine::Ref<Section> sourceTemplate;
 
   void Setup(const CoreDef* def);
+  // A template is its own; an instance gives the template it was made from, or nullptr.
+  Section* Template();
   // A debugging command: plays this section alone in the next game, at once.
   void Test() { TestSection(*this); }
-  // Does nothing in a scene without an application to restart the game.
+  // Forces b's template, never b itself: the instance being played is parked and destroyed by
+  // the very warm-up that would copy it. Does nothing in a scene without an application to
+  // restart the game, or for a section that was not made from a template.
   static void TestSection(Section& b);
   // The application layer answers TestSection; it installs its handler per scene.
   static void SetTestHandler(Engine::Scene& scene, std::function<void(Section&)> handler);

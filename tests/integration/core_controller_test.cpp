@@ -43,6 +43,45 @@ TEST_F(CoreControllerTest, ForcedLevelIsUsedForOneWarmupOnly) {
   EXPECT_EQ(s.Core().CurrentLevelPrefabs().size(), 4u);  // the band's own draw
 }
 
+// Test on the section being played: the instance is parked and destroyed by the restart, so
+// what is played again is its template, a fresh and playable copy.
+TEST_F(CoreControllerTest, TestingThePlayedSectionPlaysItsTemplateAlone) {
+  auto& s = Start(touches);
+  Section* circle = OnlySection("sections/easy_circle");
+  PlayOnly(s, circle);
+  Section* played = s.Core().CurrentSection();
+  played->Test();
+  Frames(2);
+  ASSERT_EQ(s.Core().CurrentLevelPrefabs().size(), 1u);
+  EXPECT_EQ(s.Core().CurrentLevelPrefabs()[0], circle);
+  Section* again = s.Core().CurrentSection();
+  ASSERT_NE(again, played);
+  EXPECT_TRUE(again->GameObject().ActiveInHierarchy());
+  EXPECT_NE(again->rotatingLevel, nullptr);
+  EXPECT_EQ(s.Core().GameStateMachine.CurrentState(), &s.Core().GS_STARTED);
+}
+
+// With an initial section the tested one is played second, after the first section change.
+TEST_F(CoreControllerTest, ATestedSectionOutlivesTheInstanceItWasCalledOn) {
+  auto& s = Start(touches);
+  s.StartLevel(0);
+  Section* initial = Db().Load<ProgressionDef>("Progression")->initialSection.Get();
+  ASSERT_NE(initial, nullptr);
+  s.Core().CurrentSection()->Test();
+  Frames(2);  // the restart destroys the instance Test was called on
+  const auto& level = s.Core().CurrentLevelPrefabs();
+  ASSERT_EQ(level.size(), 3u);
+  EXPECT_EQ(level[1], initial);
+  TouchGate();
+  Frames(150);  // ending, then transition into the tested section
+  ASSERT_EQ(s.Core().CurrentSectionIndex(), 1);
+  Section* tested = s.Core().CurrentSection();
+  ASSERT_NE(tested, nullptr);
+  EXPECT_EQ(tested->Template(), initial);
+  EXPECT_TRUE(tested->GameObject().ActiveInHierarchy());
+  EXPECT_NE(tested->rotatingLevel, nullptr);
+}
+
 TEST_F(CoreControllerTest, TheLastCrushWinsOnceAndALostGameStaysLost) {
   auto& s = Start(touches);
   Section* circle = OnlySection("sections/easy_circle");

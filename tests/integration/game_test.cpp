@@ -76,7 +76,7 @@ TEST_F(GameTest, ReplayingALostLevelRebuildsTheSameLevel) {
   auto& s = Start(touches, 3);
   for (int64_t levelIdx : {2, 7, 12}) {
     s.StartLevel(levelIdx);
-    const std::vector<Section*> first = s.Core().CurrentLevelPrefabs();
+    const std::vector<Engine::Ref<Section>> first = s.Core().CurrentLevelPrefabs();
     const Engine::Vector3 mirror = s.Core().CurrentSection()->Transform().LocalScale();
     s.Core().GameOver();
     Frames(2);
