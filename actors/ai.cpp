@@ -156,8 +156,13 @@ AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& position, E
   ai->Setup(target);
   ai->Transform().SetPosition(position);
   ai->GameObject().SetActive(true);
-  allAis.push_back(ai);
+  Register(*ai);
   return ai;
+}
+
+void AIManager::Register(AI& ai) {
+  ai.registryIndex_ = static_cast<int32_t>(allAis.size());
+  allAis.push_back(&ai);
 }
 
 const AI::Frame& AIManager::FrameFor(const AI& ai) {
@@ -176,8 +181,10 @@ void AIManager::ForceUpdate() {
   // Measured again at every pass: between two passes of one frame the ball or the level may
   // have moved (a forced update after a teleport, a physics step in between).
   cacheValid_ = false;
+  updating_ = true;
   // Re-reads the count: characters appended meanwhile are updated in the same pass.
-  for (std::size_t i = 0; i < allAis.size(); ++i) {
+  for (next_ = 0; next_ < allAis.size();) {
+    const std::size_t i = next_++;
     // The crowd lies all over the heap: its next members' memory is asked for ahead of time.
     if (i + 8 < allAis.size()) __builtin_prefetch(allAis[i + 8]);
     if (i + 4 < allAis.size()) __builtin_prefetch(&allAis[i + 4]->Transform());
@@ -185,15 +192,46 @@ void AIManager::ForceUpdate() {
     if (!ai->target_) continue;
     ai->ManagedUpdate(FrameFor(*ai));
   }
+  updating_ = false;
 }
 
 void AIManager::Clear() {
+  for (AI* ai : allAis) ai->registryIndex_ = AI::kUnlisted;
   allAis.clear();
   CanUpdate = false;
 }
 
 void AIManager::UnRegister(AI* ai) {
-  std::erase(allAis, ai);
+  if (!ai || ai->registryIndex_ == AI::kUnlisted) return;
+  const auto index = static_cast<std::size_t>(ai->registryIndex_);
+  if (ai->registryIndex_ >= 0 && index < allAis.size() && allAis[index] == ai) {
+    RemoveAt(index);
+  } else {
+    // Appended by hand, or the list was edited: look for it.
+    const auto it = std::find(allAis.begin(), allAis.end(), ai);
+    if (it != allAis.end()) RemoveAt(static_cast<std::size_t>(it - allAis.begin()));
+  }
+  ai->registryIndex_ = AI::kUnlisted;
+}
+
+void AIManager::Place(std::size_t index, AI* ai) {
+  allAis[index] = ai;
+  ai->registryIndex_ = static_cast<int32_t>(index);
+}
+
+void AIManager::RemoveAt(std::size_t index) {
+  const std::size_t last = allAis.size() - 1;
+  if (updating_ && index < next_) {
+    // Already updated this pass: the last updated one fills the hole, the last one of the list
+    // (not updated yet) takes its place, and the pass goes on from there.
+    const std::size_t done = next_ - 1;
+    Place(index, allAis[done]);
+    if (last != done) Place(done, allAis[last]);
+    next_ = done;
+  } else {
+    Place(index, allAis[last]);
+  }
+  allAis.pop_back();
 }
 
 void AIManager::Update() {

@@ -74,6 +74,12 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
   void ManagedUpdate(const Frame& frame);
   void DelayPushStep(const Frame& frame, float now);
 
+  // Where the manager lists this character: kUnlisted once it is known not to be there,
+  // kUnknown before the manager ever saw it (the list may still hold it, appended by hand).
+  static constexpr int32_t kUnlisted = -1;
+  static constexpr int32_t kUnknown = -2;
+  int32_t registryIndex_ = kUnknown;
+
   Engine::Ref<RollingBall> target_;
   bool alive_ = true;
   bool won_ = false;
@@ -86,12 +92,18 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
   std::function<void()> delayPushAction;
 };
 
+// allAis is in spawn order until a listed character leaves it (it is destroyed while its level
+// runs): the last character then takes its place, so leaving costs the same for any crowd. An
+// update pass still runs every listed character exactly once, those appended during the pass
+// included, whoever leaves meanwhile.
 class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
  public:
   std::vector<AI*> allAis;
   bool CanUpdate = false;
 
   AI* Spawn(AI& prefab, RollingBall* target, const Engine::Vector3& position, Engine::Transform* parent);
+  // Appends a character made elsewhere, as Spawn does with its own.
+  void Register(AI& ai);
   void ForceUpdate();
   void Clear();
   void UnRegister(AI* ai);
@@ -99,6 +111,12 @@ class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
   void Update() override;
 
  private:
+  void RemoveAt(std::size_t index);
+  void Place(std::size_t index, AI* ai);
+  // The next index the running pass updates; everything before it has had its update.
+  std::size_t next_ = 0;
+  bool updating_ = false;
+
   // Most characters share a parent and a ball: one matrix inverse per pass, not per character.
   const AI::Frame& FrameFor(const AI& ai);
   const Engine::Transform* cachedParent_ = nullptr;

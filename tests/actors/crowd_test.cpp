@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ class CrowdTest : public ::testing::Test {
     ai.comeBackCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
     ai.Setup(ball);
     go.SetActive(true);
-    manager->allAis.push_back(&ai);
+    manager->Register(ai);
     return ai;
   }
   void MoveBall(const Engine::Vector3& p) { ball->Transform().SetPosition(p); }
@@ -83,6 +84,34 @@ TEST_F(CrowdTest, ASecondUpdateInTheSameFrameSeesWhereTheBallAndTheLevelAreNow) 
   level->Transform().SetPosition({10, 0, 0});  // the level slides its other character under the ball
   manager->ForceUpdate();
   EXPECT_FALSE(byLevel.Alive());
+}
+
+// Leaving moves the last character into the hole; a pass under way still updates everyone once.
+TEST_F(CrowdTest, ACharacterLeavingDuringAPassCostsNoOtherItsUpdate) {
+  std::vector<AI*> crowd;
+  for (int i = 0; i < 6; ++i) crowd.push_back(&AddCharacter(0.1f * static_cast<float>(i)));
+  crowd[2]->onDie.Add([&] {
+    scene.DestroyImmediate(&crowd[0]->GameObject());  // updated already
+    scene.DestroyImmediate(&crowd[4]->GameObject());  // not yet
+  });
+  MoveBall({0, 0, 0});
+  manager->ForceUpdate();
+  for (int i : {1, 2, 3, 5}) EXPECT_FALSE(crowd[static_cast<std::size_t>(i)]->Alive()) << i;
+  std::vector<AI*> left = manager->allAis;
+  std::sort(left.begin(), left.end());
+  std::vector<AI*> expected = {crowd[1], crowd[2], crowd[3], crowd[5]};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+
+  // One appended by hand is found and removed all the same; one already cleared is not looked for.
+  Engine::GameObject& extra = scene.CreateGameObject("Extra", &level->Transform());
+  manager->allAis.push_back(&extra.AddComponent<AI>());
+  scene.DestroyImmediate(&extra);
+  EXPECT_EQ(manager->allAis.size(), 4u);
+  manager->Clear();
+  AI& fresh = AddCharacter(9);
+  scene.DestroyImmediate(&crowd[1]->GameObject());
+  EXPECT_EQ(manager->allAis, (std::vector<AI*>{&fresh}));
 }
 
 TEST_F(CrowdTest, PushedCharacterTiltsAwayThenComesBackUpright) {
