@@ -28,9 +28,10 @@ void ProgressionDef::Validate(std::vector<std::string>& problems) const {
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const LevelDef& level = levels[i];
     if (level.sectionCount > LevelDef::kMaxSectionCount) {
-      problems.push_back(fmt::format("levels/{0}/sectionCount {1} is more than the {2} sections a level can hold: "
-                                     "its levels get {2}",
-                                     i, level.sectionCount, LevelDef::kMaxSectionCount));
+      problems.push_back(
+          fmt::format("levels/{0}/sectionCount {1} is more than the {2} sections a level can hold: "
+                      "its levels get {2}",
+                      i, level.sectionCount, LevelDef::kMaxSectionCount));
     }
     for (std::size_t j = 0; j < level.forcedSections.size(); ++j) {
       if (!level.forcedSections[j]) {

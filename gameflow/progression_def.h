@@ -9,8 +9,9 @@
 //
 // Validate reports, when the assets are loaded, data the generator could not honour: no band at
 // all, a band that draws while `sections` is empty, a `sectionCount` beyond the cap, and empty
-// entries in `sections` or in a band's `forcedSections`. The generator still copes with such data at run time (it logs an
-// error and skips what it cannot do), so a designer mistake never takes the game down.
+// entries in `sections` or in a band's `forcedSections`. The generator still copes with such
+// data at run time (it logs an error, caps, or skips what it cannot do), so a designer mistake
+// never takes the game down.
 
 #include <cstdint>
 #include <string>

@@ -43,7 +43,8 @@ void Section::TestSection(Section& b) {
   if (!h) return;
   Section* played = b.Template();
   if (!played) {
-    Engine::Log::Warning("Section " + b.Name() + " was not made from a template: there is nothing to test", &b);
+    Engine::Log::Warning("Section " + b.Name() + " was not made from a template: there is nothing to test",
+                         &b);
     return;
   }
   h(*played);

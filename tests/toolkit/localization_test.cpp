@@ -578,8 +578,9 @@ TEST_F(LocaleFiles, RepeatedKeyRaisesTheDictionarysErrorAndLeavesTheTableEmpty) 
   Write("it.json", R"({"type": "LocaleDef", "fields": {"language": "Italian",
       "keys": {"keys": ["play", "retry", "play"], "values": ["Gioca", "Riprova", "Altro"]}}})");
   EXPECT_FALSE(db.LoadFolder(dir.Path()));
-  EXPECT_EQ(ProblemTexts(), (std::vector<std::string>{"it.json: /fields/keys: An item with the same key has "
-                                                      "already been added: keys[2] repeats an earlier key."}));
+  EXPECT_EQ(ProblemTexts(),
+            (std::vector<std::string>{"it.json: /fields/keys: An item with the same key has "
+                                      "already been added: keys[2] repeats an earlier key."}));
   const LocaleDef* locale = db.Load<LocaleDef>("it");
   ASSERT_NE(locale, nullptr);
   EXPECT_EQ(locale->keys.Count(), 0u);
