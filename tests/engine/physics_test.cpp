@@ -341,6 +341,52 @@ TEST_F(PhysicsTest, DeactivatedTriggerSendsNoExitAndReentersLater) {
   EXPECT_EQ(log.Count("TriggerExit:Zone"), 0);
 }
 
+// A body's own pieces overlap by construction (the crowd sits in its level's floor): they must
+// never report each other, while everything else still does.
+TEST_F(PhysicsTest, TwoCollidersOfOneBodyNeverPair) {
+  GameObject& level = Level();
+  GameObject& zone = Make("Zone", {0, 0.4f, 0}, &level.Transform());
+  Box(zone, {2, 1.2f, 2}, true);  // sunk into its own level's floor
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  auto& levelLog = level.AddComponent<ContactLog>();
+  GameObject& ball = Ball({0, 3, 0});
+  auto& ballLog = ball.AddComponent<ContactLog>();
+  GameObject& bumper = Make("Bumper", {0, 0, 0}, &ball.Transform());
+  Box(bumper, {0.6f, 0.6f, 0.6f});  // inside the ball's own sphere
+  Run(1.5f);
+  EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"TriggerEnter:Ball", "TriggerEnter:Bumper"}));
+  EXPECT_EQ(levelLog.Count("TriggerEnter:Zone"), 0);
+  EXPECT_EQ(ballLog.Count("CollisionEnter:Ball") + ballLog.Count("CollisionEnter:Bumper"), 0);
+  EXPECT_EQ(ballLog.Count("CollisionEnter:Level"), 1);
+  EXPECT_NEAR(ball.Transform().Position().y, 0.5f, 0.02f);  // its two shapes did not push apart
+}
+
+struct FrictionCase {
+  float level, box;
+};
+
+class PhysicsFrictionTest : public PhysicsTest, public ::testing::WithParamInterface<FrictionCase> {};
+
+// A box slid over the level slows by the mean of the two frictions times g, whatever the split.
+TEST_P(PhysicsFrictionTest, MaterialsCombineByTheirAverage) {
+  GameObject& level = Level();
+  level.GetComponent<Rigidbody>()->friction = GetParam().level;
+  GameObject& box = Make("Box", {0, 0.5f, 0});
+  auto& body = box.AddComponent<Rigidbody>();
+  body.friction = GetParam().box;
+  body.angularDrag = 0;
+  Box(box, {1, 1, 1});
+  Run(0.2f);  // settle
+  body.SetVelocity({0, 0, 5});
+  Run(0.4f);
+  const float mean = (GetParam().level + GetParam().box) / 2;
+  EXPECT_NEAR(body.Velocity().z, 5 - mean * 9.81f * 0.4f, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsFrictionTest,
+                         ::testing::Values(FrictionCase{0, 1}, FrictionCase{1, 0}, FrictionCase{0.2f, 0.6f},
+                                           FrictionCase{0.8f, 0.8f}));
+
 // A trigger pair needs an actual overlap, not just Bullet's margin.
 TEST_F(PhysicsTest, TriggerFiresOnOverlapNotOnNearness) {
   GameObject& zone = Make("Zone", {0, 0, 0});
