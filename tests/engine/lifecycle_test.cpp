@@ -127,6 +127,26 @@ TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsObject) {
   EXPECT_EQ(go.ComponentCount(), 1);  // the Transform
 }
 
+// OnDestroy undoes what Awake did; a component that never woke has nothing to undo.
+TEST_F(LifecycleTest, ComponentDestroyedAloneGetsOnDestroyOnlyIfItWoke) {
+  Scene scene;
+  GameObject& awake = scene.CreateGameObject("awake");
+  GameObject& asleep = scene.CreateGameObject("asleep");
+  asleep.SetActive(false);
+  auto& woke = awake.AddComponent<Tracer>();
+  woke.tag = "woke";
+  auto& never = asleep.AddComponent<Tracer>();
+  never.tag = "never";
+  scene.Frame(0.02f);
+  trace.clear();
+  scene.Destroy(&woke);
+  scene.Destroy(&never);
+  scene.Frame(0.02f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"woke.FixedUpdate", "woke.Update", "woke.LateUpdate", "woke.OnDisable",
+                                             "woke.OnDestroy"}));
+  EXPECT_EQ(asleep.GetComponent<Tracer>(), nullptr);
+}
+
 TEST_F(LifecycleTest, OnlyOverriddenHooksAreRegistered) {
   EXPECT_EQ(HookMaskOf<NoHooks>(), 0u);
   EXPECT_EQ(HookMaskOf<Tracer>(), HookBits::Update | HookBits::FixedUpdate | HookBits::LateUpdate);
@@ -237,6 +257,37 @@ TEST(SceneTest, TimeScaleZeroFreezesGameTimeAndPhysicsSteps) {
   EXPECT_FLOAT_EQ(Time::GameTime(), 0.02f);
   EXPECT_NEAR(Time::UnscaledTime(), 0.22f, 1e-5);
 }
+
+struct StepCase {
+  float step, frame;
+  int perFrame;
+};
+
+class FixedStepTest : public ::testing::TestWithParam<StepCase> {};
+
+// A frame of a whole number of physics steps, as a float, may come out a hair short of that many
+// steps in the accumulator's double: it must still run exactly that many, frame after frame.
+TEST_P(FixedStepTest, AFrameOfExactlyNStepsRunsN) {
+  struct Stepper : Component {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+  };
+  const StepCase c = GetParam();
+  Scene scene;
+  scene.GetClock().fixedDeltaTime = c.step;
+  auto& s = scene.CreateGameObject("s").AddComponent<Stepper>();
+  for (int i = 0; i < 600; ++i) {
+    const int before = s.steps;
+    scene.Frame(c.frame);
+    ASSERT_EQ(s.steps - before, c.perFrame) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FixedStepTest,
+                         ::testing::Values(StepCase{0.02f, 0.02f, 1}, StepCase{1.0f / 60, 1.0f / 60, 1},
+                                           StepCase{0.02f, 0.06f, 3}, StepCase{1.0f / 120, 0.025f, 3},
+                                           StepCase{1.0f / 120, 5.0f / 120, 5}, StepCase{1.0f / 90, 5.0f / 90, 5},
+                                           StepCase{1.0f / 90, 0.1f, 9}));
 
 }  // namespace
 
