@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
-#include "support/temp_dir.h"
+#include "support/scene_fixture.h"
 
 using namespace Engine;
 
@@ -40,19 +39,13 @@ struct DerivedLink : Link {
   static void Reflect(Fields<DerivedLink>& f) { f.Inherit<Link>().Field("extra", &DerivedLink::extra); }
 };
 
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public TestSupport::SceneFixture {
  protected:
   void SetUp() override {
     TypeRegistry::DataAsset<Tuning>("Tuning");
     TypeRegistry::Component<Link>("Link");
     TypeRegistry::Component<DerivedLink>("DerivedLink");
   }
-  void Write(const std::string& relative, const std::string& text) {
-    const std::string path = dir.File(relative);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-  }
-  TestSupport::TempDir dir;
 };
 
 constexpr const char* kTemplate = R"({"type": "Template", "root": {
@@ -67,8 +60,7 @@ TEST_F(AssetsTest, LoadsAssetsAndTemplatesWithReferences) {
   Write("tuning.json", R"({"type": "Tuning", "fields": {"speed": 2.5, "counts": [1, 2]}})");
   Write("crowd.json", kTemplate);
   Write("other.json", R"({"type": "Template", "root": {}})");
-  AssetDatabase db;
-  ASSERT_TRUE(db.LoadFolder(dir.Path())) << db.Problems().front().ToString();
+  ASSERT_TRUE(LoadAssets()) << FirstProblem();
   Tuning* tuning = db.Load<Tuning>("tuning");
   ASSERT_NE(tuning, nullptr);
   EXPECT_FLOAT_EQ(tuning->speed, 2.5f);
@@ -88,13 +80,9 @@ TEST_F(AssetsTest, TwoInstancesAreIndependentTreesWithTheirOwnReferences) {
   Write("tuning.json", R"({"type": "Tuning"})");
   Write("crowd.json", kTemplate);
   Write("other.json", R"({"type": "Template", "root": {}})");
-  AssetDatabase db;
-  ASSERT_TRUE(db.LoadFolder(dir.Path()));
-  const GameObject* source = db.Load<GameObject>("crowd");
-
-  Scene scene;
-  GameObject& a = scene.Instantiate(*source);
-  GameObject& b = scene.Instantiate(*source);
+  ASSERT_TRUE(LoadAssets()) << FirstProblem();
+  GameObject& a = Spawn("crowd");
+  GameObject& b = Spawn("crowd");
   Link* la = a.GetComponent<Link>();
   Link* lb = b.GetComponent<Link>();
   la->runtimeOnly = 5;
@@ -121,10 +109,8 @@ TEST_F(AssetsTest, TwoInstancesAreIndependentTreesWithTheirOwnReferences) {
 TEST_F(AssetsTest, InheritedSettingsAreReadAndCopied) {
   Write("d.json", R"({"type": "Template", "root": {"components": [
     {"type": "DerivedLink", "fields": {"count": 3, "extra": true, "target": {"ref": ""}}}]}})");
-  AssetDatabase db;
-  ASSERT_TRUE(db.LoadFolder(dir.Path()));
-  Scene scene;
-  auto& copy = scene.Instantiate(*db.Load<DerivedLink>("d"));
+  ASSERT_TRUE(LoadAssets()) << FirstProblem();
+  auto& copy = Spawn<DerivedLink>("d");
   EXPECT_EQ(copy.count, 3);
   EXPECT_TRUE(copy.extra);
   EXPECT_EQ(copy.target.Get(), &copy.Transform());
@@ -143,8 +129,7 @@ class AssetProblemsTest : public AssetsTest, public ::testing::WithParamInterfac
 TEST_P(AssetProblemsTest, NamesFileAndPath) {
   const ProblemCase& c = GetParam();
   Write(c.file, c.text);
-  AssetDatabase db;
-  EXPECT_FALSE(db.LoadFolder(dir.Path()));
+  EXPECT_FALSE(LoadAssets());
   ASSERT_EQ(db.Problems().size(), 1u);
   const AssetProblem& p = db.Problems().front();
   EXPECT_EQ(p.file, c.file);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,7 +20,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/screen.h"
-#include "support/temp_dir.h"
+#include "support/scene_fixture.h"
 
 using namespace Engine;
 
@@ -118,15 +116,9 @@ TEST(MaterialTest, InstantiateMakesAnIndependentCopy) {
 
 // ---- designer data --------------------------------------------------------------------------
 
-class RenderAssetsTest : public ::testing::Test {
+class RenderAssetsTest : public TestSupport::SceneFixture {
  protected:
   void SetUp() override { RegisterEngineTypes(); }
-  void Write(const std::string& relative, const std::string& text) {
-    const std::string path = dir.File(relative);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-  }
-  TestSupport::TempDir dir;
 };
 
 TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
@@ -140,8 +132,7 @@ TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
     {"type": "MeshFilter", "fields": {"mesh": "sphere"}},
     {"type": "MeshRenderer", "fields": {"materials": [{"asset": "skymat"}, null],
                                         "sortingOrder": 3}}]}})");
-  AssetDatabase db;
-  ASSERT_TRUE(db.LoadFolder(dir.Path())) << db.Problems().front().ToString();
+  ASSERT_TRUE(LoadAssets()) << FirstProblem();
 
   Material* sky = db.Load<Material>("skymat");
   ASSERT_NE(sky, nullptr);
@@ -162,10 +153,7 @@ TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
   EXPECT_GT(between, 0.3f);
   EXPECT_LT(between, 0.95f);
 
-  Scene scene;
-  auto* block = db.Load<GameObject>("block");
-  ASSERT_NE(block, nullptr);
-  GameObject& copy = scene.Instantiate(*block);
+  GameObject& copy = Spawn("block");
   auto* renderer = copy.GetComponent<MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(renderer->SharedMaterials(), (std::vector<Material*>{sky, nullptr}));
@@ -176,8 +164,7 @@ TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
 TEST_F(RenderAssetsTest, BadRecipesAndShaderNamesAreReported) {
   Write("bad_tex.json", R"({"type": "Texture", "fields": {"recipe": "plasma"}})");
   Write("bad_mat.json", R"({"type": "Material", "fields": {"shaderName": "Nope"}})");
-  AssetDatabase db;
-  EXPECT_FALSE(db.LoadFolder(dir.Path()));
+  EXPECT_FALSE(LoadAssets());
   EXPECT_EQ(db.Problems().size(), 2u);
   // Still usable: a texture of the right size rather than a crash.
   Texture* tex = db.Load<Texture>("bad_tex");

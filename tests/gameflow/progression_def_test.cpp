@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +11,7 @@
 #include "gameflow/core_def.h"
 #include "gameflow/register_types.h"
 #include "progression_builder.h"
-#include "support/temp_dir.h"
+#include "support/scene_fixture.h"
 
 namespace {
 
@@ -88,18 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- reading from assets ------------------------------------------------------------------------
 
-class ProgressionAssets : public ::testing::Test {
+class ProgressionAssets : public TestSupport::SceneFixture {
  protected:
   void SetUp() override {
     RegisterGameflowTypes();
     RegisterActorsTypes();
   }
-  void Write(const std::string& relative, const std::string& text) {
-    const std::string path = dir.File(relative);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-  }
-  TestSupport::TempDir dir;
 };
 
 TEST_F(ProgressionAssets, ReadsBandsAndWeightedPools) {
@@ -112,8 +104,7 @@ TEST_F(ProgressionAssets, ReadsBandsAndWeightedPools) {
                 "randomDiffPool": [{"element": 2, "weight": 5}, {"element": 1}],
                 "forcedSections": [{"asset": "sections/a"}]}],
     "sections": [{"asset": "sections/a"}]}})");
-  Engine::AssetDatabase db;
-  ASSERT_TRUE(db.LoadFolder(dir.Path())) << db.Problems().front().ToString();
+  ASSERT_TRUE(LoadAssets()) << FirstProblem();
   const ProgressionDef* progression = db.Load<ProgressionDef>("Progression");
   ASSERT_NE(progression, nullptr);
   EXPECT_TRUE(progression->replaySameLevelsAfterGameOver);
@@ -142,8 +133,7 @@ TEST_F(ProgressionAssets, InvalidDataIsAProblemOfItsFile) {
   Write("Progression.json", R"({"type": "ProgressionDef", "fields": {"levels": [],
     "sections": [null]}})");
   Write("CoreDef.json", R"({"type": "CoreDef", "fields": {"progression": null}})");
-  Engine::AssetDatabase db;
-  EXPECT_FALSE(db.LoadFolder(dir.Path()));
+  EXPECT_FALSE(LoadAssets());
   std::vector<std::string> found;
   for (const Engine::AssetProblem& p : db.Problems()) found.push_back(p.file + ": " + p.message);
   EXPECT_EQ(found,

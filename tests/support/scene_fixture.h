@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "engine/engine.h"
 #include "support/temp_dir.h"
