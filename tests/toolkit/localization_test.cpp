@@ -140,52 +140,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- choosing the locale -------------------------------------------------------------------
 
-TEST_F(LocalesFixture, LanguageWithItsOwnLocaleIsUsedSilently) {
-  LocalizationManager& manager = CreateManager(false);
-  Engine::LogCapture capture;
-  manager.SetLanguage(SystemLanguage::French);
-  EXPECT_EQ(manager.CurrentLocale(), french.get());
-  EXPECT_EQ(manager.Localize("play"), "Jouer");
-  EXPECT_TRUE(capture.Entries().empty());
-  EXPECT_EQ(langChanges, 1);
-}
+struct ChoiceCase {
+  const char* name;
+  SystemLanguage asked;
+  const char* device;    // the device's LANG, read when the language asked is Unknown
+  bool nullFirst;        // an empty entry heads the list
+  bool secondFrench;     // a second French locale ("fr2") ends the list
+  const char* expected;  // the code of the locale chosen
+  const char* info;      // what the fallback says; empty: nothing at all is logged
+};
 
-TEST_F(LocalesFixture, LanguageWithoutLocaleFallsBackToTheFirstAndSaysSo) {
-  LocalizationManager& manager = CreateManager(false);
-  Engine::LogCapture capture;
-  manager.SetLanguage(SystemLanguage::German);
-  EXPECT_EQ(manager.CurrentLocale(), english.get());
-  EXPECT_TRUE(
-      capture.Has(LogLevel::Info, "No specific locale found for languageGerman. Using default : English"));
-  EXPECT_EQ(langChanges, 1);
-}
+class LocaleChoice : public LocalesFixture, public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_F(LocalesFixture, FirstLocaleOfALanguageWins) {
+TEST_P(LocaleChoice, UsesTheLanguagesLocaleOrFallsBackToTheFirstAndSaysSo) {
+  const ChoiceCase& c = GetParam();
   auto secondFrench = MakeLocale(SystemLanguage::French, "fr2", {});
-  list.locales.push_back(secondFrench.get());
-  LocalizationManager& manager = CreateManager(false);
-  manager.SetLanguage(SystemLanguage::French);
-  EXPECT_EQ(manager.CurrentLocale(), french.get());
-}
-
-TEST_F(LocalesFixture, UnknownLanguageMeansTheDeviceLanguage) {
-  ScopedDeviceLocale device("fr_FR.UTF-8");
+  if (c.nullFirst) list.locales.insert(list.locales.begin(), nullptr);
+  if (c.secondFrench) list.locales.push_back(secondFrench.get());
+  ScopedDeviceLocale device(c.device);
   LocalizationManager& manager = CreateManager(false);
   Engine::LogCapture capture;
-  manager.SetLanguage(SystemLanguage::Unknown);
-  EXPECT_EQ(manager.CurrentLocale(), french.get());
-  EXPECT_TRUE(capture.Entries().empty());
+  manager.SetLanguage(c.asked);
+  ASSERT_NE(manager.CurrentLocale(), nullptr);
+  EXPECT_EQ(manager.CurrentLocale()->languageCode, c.expected);
+  if (*c.info)
+    EXPECT_TRUE(capture.Has(LogLevel::Info, c.info)) << testing::PrintToString(capture.Texts(LogLevel::Info));
+  else
+    EXPECT_TRUE(capture.Entries().empty());
+  EXPECT_EQ(langChanges, 1);
 }
 
-TEST_F(LocalesFixture, UnknownDeviceLanguageFallsBackAndNamesUnknown) {
-  ScopedDeviceLocale device("xx_XX.UTF-8");
-  LocalizationManager& manager = CreateManager(false);
-  Engine::LogCapture capture;
-  manager.SetLanguage(SystemLanguage::Unknown);
-  EXPECT_EQ(manager.CurrentLocale(), english.get());
-  EXPECT_TRUE(
-      capture.Has(LogLevel::Info, "No specific locale found for languageUnknown. Using default : English"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocaleChoice,
+    ::testing::Values(
+        ChoiceCase{"OwnLocale", SystemLanguage::French, "C", false, false, "fr", ""},
+        ChoiceCase{"NoLocale", SystemLanguage::German, "C", false, false, "en",
+                   "No specific locale found for languageGerman. Using default : English"},
+        ChoiceCase{"FirstOfALanguageWins", SystemLanguage::French, "C", false, true, "fr", ""},
+        ChoiceCase{"UnknownMeansTheDevice", SystemLanguage::Unknown, "fr_FR.UTF-8", false, false, "fr", ""},
+        ChoiceCase{"UnknownDeviceNamesUnknown", SystemLanguage::Unknown, "xx_XX.UTF-8", false, false, "en",
+                   "No specific locale found for languageUnknown. Using default : English"},
+        ChoiceCase{"EmptyEntryPassedOver", SystemLanguage::German, "C", true, false, "en",
+                   "No specific locale found for languageGerman. Using default : English"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalesFixture, EmptyListClearsTheLocaleAndRaisesNothing) {
   LocalizationManager& manager = CreateManager(false);
@@ -208,13 +205,6 @@ TEST_F(LocalesFixture, MissingListIsLikeAnEmptyOne) {
   EXPECT_EQ(manager.CurrentLocale(), nullptr);
   EXPECT_TRUE(capture.Has(LogLevel::Error, "No locale defined"));
   EXPECT_EQ(langChanges, 0);
-}
-
-TEST_F(LocalesFixture, EmptyEntriesArePassedOver) {
-  list.locales.insert(list.locales.begin(), nullptr);
-  LocalizationManager& manager = CreateManager(false);
-  manager.SetLanguage(SystemLanguage::German);
-  EXPECT_EQ(manager.CurrentLocale(), english.get());
 }
 
 TEST_F(LocalesFixture, ListenersSeeTheNewLocale) {
