@@ -30,19 +30,15 @@ struct Arena {
     Launcher::RegisterAllTypes();
     db.LoadFolder(TILTCRUSH_ASSETS_DIR);
     section = db.Load<Section>("bench/crowd_arena");
-    auto* progression = db.Load<ProgressionDef>("Progression");
-    if (!section || !progression) return;
-    progression->initialSection = nullptr;
-    progression->finalSection = nullptr;
+    if (!section) return;
     spawner = section->GameObject().GetComponentInChildren<AISpawner>(true);
     spawner->count = crowd;
-    session = std::make_unique<Launcher::GameSession>(db, drag, Launcher::SessionOptions{.render = render});
+    session = std::make_unique<Launcher::GameSession>(
+        db, drag, Launcher::SessionOptions{.render = render, .onlySection = "bench/crowd_arena"});
+    if (!session->Ready()) session.reset();
     Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
   }
-  void Warmup() {
-    session->Core().debugForcedLevel = {section};
-    session->StartLevel(0);
-  }
+  void Warmup() { session->StartLevel(0); }
 };
 
 // state.range(1) on: the frame also gathers what it would draw, into the null backend.

@@ -7,7 +7,10 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/render/renderer.h"
+#include "gameflow/core_behaviour.h"
 #include "gameflow/core_controller.h"
+#include "gameflow/core_def.h"
+#include "gameflow/progression_def.h"
 
 namespace Launcher {
 
@@ -35,6 +38,10 @@ GameSession::GameSession(Engine::AssetDatabase& db, Engine::TouchSource& source,
     Engine::Log::Error("The game scene has no CoreController");
     return;
   }
+  if (!options.onlySection.empty() && !PlayOnlySection(db, options.onlySection)) {
+    core_ = nullptr;
+    return;
+  }
   core_->SetRandomSeed(options.seed);
   app_ = instance.GetComponentInChildren<AppController>();
   // The first frame runs the creation of the scene: the application warms up the saved level.
@@ -45,6 +52,36 @@ GameSession::~GameSession() {
   if (scene_) Engine::Input::Uninstall(*scene_);
   loop_.reset();
   scene_.reset();
+}
+
+// The scene is handed copies of the tuning and the progression that differ in the levels only:
+// one band whose every level is the section, and no first or last section. This runs before the
+// first frame, so nothing has looked the tuning up for a level yet.
+bool GameSession::PlayOnlySection(Engine::AssetDatabase& db, const std::string& path) {
+  Section* section = db.Load<Section>(path);
+  const CoreDef* shipped = core_->def.Get();
+  const ProgressionDef* progression = shipped ? shipped->GetProgression() : nullptr;
+  if (!section || !progression) {
+    Engine::Log::Error(!section ? "No section template \"" + path + "\" to play alone"
+                                : std::string("The game's CoreDef has no progression to play a section from"));
+    return false;
+  }
+  onlyProgression_ = std::make_unique<ProgressionDef>();
+  Engine::TypeInfoOf<ProgressionDef>().Copy(onlyProgression_.get(), progression, Engine::CloneMap{});
+  onlyProgression_->initialSection = nullptr;
+  onlyProgression_->finalSection = nullptr;
+  LevelDef band;
+  band.levelCount = 1;
+  band.sectionCount = 1;
+  band.forcedSections = {section};
+  onlyProgression_->levels = {band};
+  onlyDef_ = std::make_unique<CoreDef>();
+  Engine::TypeInfoOf<CoreDef>().Copy(onlyDef_.get(), shipped, Engine::CloneMap{});
+  onlyDef_->SetProgression(onlyProgression_.get());
+  core_->def = onlyDef_.get();
+  // Sections are made below the controller and read their tuning from the same provider.
+  if (auto* provider = core_->GetComponentInParent<CoreDefProvider>(true)) provider->coreDef = onlyDef_.get();
+  return true;
 }
 
 void GameSession::StartLevel(int64_t levelIdx) {

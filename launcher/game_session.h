@@ -16,6 +16,8 @@
 
 class AppController;
 class CoreController;
+class CoreDef;
+class ProgressionDef;
 
 namespace Launcher {
 
@@ -30,6 +32,10 @@ struct SessionOptions {
   Engine::RenderBackend* renderBackend = nullptr;
   // The sound card through OpenAL; off, the game plays silently into the null backend.
   bool desktopAudio = false;
+  // A section template's path: every level is then that section alone, without the
+  // progression's first and last sections (the crowd benchmark, tests of one section). The
+  // loaded assets are left as they are, so other sessions on the same database play the game.
+  std::string onlySection;
 };
 
 struct LevelOutcome {
@@ -66,6 +72,11 @@ class GameSession {
   void Step(float unscaledDeltaTime) { loop_->Step(unscaledDeltaTime); }
 
  private:
+  bool PlayOnlySection(Engine::AssetDatabase& db, const std::string& path);
+
+  // The tuning and progression this session plays when it plays one section alone.
+  std::unique_ptr<ProgressionDef> onlyProgression_;
+  std::unique_ptr<CoreDef> onlyDef_;
   std::unique_ptr<Engine::Scene> scene_;
   std::unique_ptr<Engine::MainLoop> loop_;
   LevelOutcome Play(int64_t levelIdx, float maxGameSeconds, const std::function<void()>& start);

@@ -110,20 +110,18 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
 // In the window the frame includes drawing and the swap, and the line adds the draw calls.
 int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   auto* arena = db.Load<Section>("bench/crowd_arena");
-  auto* progression = db.Load<ProgressionDef>("Progression");
   AISpawner* spawner = arena ? arena->GameObject().GetComponentInChildren<AISpawner>(true) : nullptr;
-  if (!arena || !progression || !spawner) {
-    std::cerr << "tiltcrush: the crowd benchmark needs assets bench/crowd_arena and Progression\n";
+  if (!spawner) {
+    std::cerr << "tiltcrush: the crowd benchmark needs the asset bench/crowd_arena\n";
     return 1;
   }
   // The benchmark plays the arena alone, with the crowd size asked for.
   spawner->count = static_cast<int32_t>(options.benchCrowd);
-  progression->initialSection = nullptr;
-  progression->finalSection = nullptr;
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
 
   std::unique_ptr<Launcher::DesktopOutput> output;
   Launcher::SessionOptions sessionOptions = SessionFor(options);
+  sessionOptions.onlySection = "bench/crowd_arena";
   if (!options.headless) {
     std::string error;
     Engine::WindowOptions window = WindowFor(options);
@@ -146,10 +144,8 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
     if (output) output->Present();
   };
   // A first warm-up fills the pools; the measured one is the warm-up a player waits for.
-  session.Core().debugForcedLevel = {arena};
   session.StartLevel(0);
   step();
-  session.Core().debugForcedLevel = {arena};
   const auto warmStart = Clock::now();
   session.StartLevel(0);
   const double warmup = Milliseconds(Clock::now() - warmStart);

@@ -83,17 +83,16 @@ TEST_F(CoreControllerTest, ATestedSectionOutlivesTheInstanceItWasCalledOn) {
 }
 
 TEST_F(CoreControllerTest, TheLastCrushWinsOnceAndALostGameStaysLost) {
-  auto& s = Start(touches);
-  Section* circle = OnlySection("sections/easy_circle");
+  auto& s = StartAlone(touches, "sections/easy_circle");
   Record(s.Core());
-  PlayOnly(s, circle);
+  s.StartLevel(0);
   ASSERT_GT(s.Core().AiToKill(), 0);
   for (AI* ai : AIManager::Instance()->allAis) ai->Kill();
   for (AI* ai : AIManager::Instance()->allAis) ai->Kill();
   EXPECT_EQ(std::count(events.begin(), events.end(), "won"), 1);
 
   events.clear();
-  PlayOnly(s, circle, 1);
+  s.StartLevel(1);
   ThePlayer().deathHandler->DieNow();
   for (AI* ai : AIManager::Instance()->allAis) ai->Kill();  // a bomb's late pushes
   EXPECT_EQ(s.Core().AiKilled(), s.Core().AiToKill());
@@ -102,10 +101,9 @@ TEST_F(CoreControllerTest, TheLastCrushWinsOnceAndALostGameStaysLost) {
 }
 
 TEST_F(CoreControllerTest, ASectionWithoutCrowdEndsAtItsGateAndTheLastSectionWins) {
-  auto& s = Start(touches);
-  Section* runway = OnlySection("sections/intro_runway");
+  auto& s = StartAlone(touches, "sections/intro_runway");
   Record(s.Core());
-  PlayOnly(s, runway);
+  s.StartLevel(0);
   EXPECT_EQ(s.Core().AiToKill(), 0);
   TouchGate();
   Frames(120);

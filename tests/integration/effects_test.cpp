@@ -30,8 +30,8 @@ class EffectsTest : public GameFixture {
 };
 
 TEST_F(EffectsTest, CrushingACharacterPuffsAndPopsWhereItStood) {
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/easy_grid"));
+  auto& s = StartAlone(touches, "sections/easy_grid");
+  s.StartLevel(0);
   ASSERT_FALSE(AIManager::Instance()->allAis.empty());
   AI* victim = AIManager::Instance()->allAis.front();
   Engine::Transform& section = *victim->Transform().Parent();
@@ -72,8 +72,8 @@ TEST_F(EffectsTest, CrushingACharacterPuffsAndPopsWhereItStood) {
 }
 
 TEST_F(EffectsTest, ThePlayersDeathShakesTheCamera) {
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/medium_edges"));
+  auto& s = StartAlone(touches, "sections/medium_edges");
+  s.StartLevel(0);
   Engine::Camera* camera = Engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
   Vorn::Toolkit::FXCamAnimator* relay = camera->GetComponent<Vorn::Toolkit::FXCamAnimator>();

@@ -26,37 +26,21 @@ namespace TestSupport {
 class GameFixture : public ShippedAssetsTest {
  protected:
   void SetUp() override { Engine::Platform::SetPersistentDataPath(dataDir_.Path()); }
-  void TearDown() override {
-    session_.reset();
-    if (progression_) {
-      progression_->initialSection = savedInitial_;
-      progression_->finalSection = savedFinal_;
-      progression_ = nullptr;
-    }
-  }
+  void TearDown() override { session_.reset(); }
 
   Engine::AssetDatabase& Db() { return *db; }
   Launcher::GameSession& Start(Engine::TouchSource& source, int32_t seed = 7, bool render = false) {
+    return Start(source, Launcher::SessionOptions{.seed = seed, .render = render});
+  }
+  Launcher::GameSession& Start(Engine::TouchSource& source, Launcher::SessionOptions options) {
     session_.reset();  // a new start is a new launch of the game
-    session_ = std::make_unique<Launcher::GameSession>(
-        *db, source, Launcher::SessionOptions{.seed = seed, .render = render});
+    session_ = std::make_unique<Launcher::GameSession>(*db, source, std::move(options));
     EXPECT_TRUE(session_->Ready());
     return *session_;
   }
-  // Levels made of this one section only, for the rest of the test.
-  Section* OnlySection(const std::string& path) {
-    progression_ = db->Load<ProgressionDef>("Progression");
-    savedInitial_ = progression_->initialSection;
-    savedFinal_ = progression_->finalSection;
-    progression_->initialSection = nullptr;
-    progression_->finalSection = nullptr;
-    Section* section = db->Load<Section>(path);
-    EXPECT_NE(section, nullptr) << path;
-    return section;
-  }
-  void PlayOnly(Launcher::GameSession& s, Section* section, int64_t levelIdx = 0) {
-    s.Core().debugForcedLevel = {section};
-    s.StartLevel(levelIdx);
+  // A launch whose every level is the section at path alone.
+  Launcher::GameSession& StartAlone(Engine::TouchSource& source, const std::string& path, bool render = false) {
+    return Start(source, Launcher::SessionOptions{.seed = 7, .render = render, .onlySection = path});
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session_->Step();
@@ -68,9 +52,6 @@ class GameFixture : public ShippedAssetsTest {
  private:
   TempDir dataDir_;  // each test starts as a first launch
   std::unique_ptr<Launcher::GameSession> session_;
-  ProgressionDef* progression_ = nullptr;
-  Engine::Ref<Section> savedInitial_;
-  Engine::Ref<Section> savedFinal_;
 };
 
 }  // namespace TestSupport

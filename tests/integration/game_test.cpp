@@ -18,8 +18,8 @@ class GameTest : public GameFixture {};
 
 TEST_F(GameTest, DraggingUpTiltsTheLevelAndTheBallRollsAway) {
   Engine::ScriptedTouches touches;
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/easy_grid"));
+  auto& s = StartAlone(touches, "sections/easy_grid");
+  s.StartLevel(0);
   Frames(30);  // the ball settles on the floor
   const Engine::Vector3 before = ThePlayer().Transform().Position();
   touches.Script().Press({540, 800}).DragTo({540, 1100}, 10).Hold(60).Release();
@@ -33,8 +33,7 @@ TEST_F(GameTest, DraggingUpTiltsTheLevelAndTheBallRollsAway) {
 
 TEST_F(GameTest, CrushingTheWholeCrowdWinsWithEventsInOrder) {
   Launcher::Autopilot pilot;
-  auto& s = Start(pilot);
-  Section* section = OnlySection("sections/easy_circle");
+  auto& s = StartAlone(pilot, "sections/easy_circle");
   std::vector<std::string> events;
   CoreController& core = s.Core();
   core.onWarmup.Add([&] { events.push_back("warmup"); });
@@ -43,7 +42,6 @@ TEST_F(GameTest, CrushingTheWholeCrowdWinsWithEventsInOrder) {
     events.push_back("won " + std::to_string(core.AiKilled()) + "/" + std::to_string(core.AiToKill()));
   });
   core.onGameOver.Add([&] { events.push_back("over"); });
-  core.debugForcedLevel = {section};
   const Launcher::LevelOutcome o = s.PlayLevel(0, 90);
   ASSERT_TRUE(o.won) << "after " << o.gameTime << " s, " << o.crushed << " crushed";
   const std::string all = std::to_string(o.crowd) + "/" + std::to_string(o.crowd);
@@ -54,8 +52,8 @@ TEST_F(GameTest, CrushingTheWholeCrowdWinsWithEventsInOrder) {
 
 TEST_F(GameTest, FallingOffAnEdgeLosesAndFreezesCameraAndLevel) {
   Engine::ScriptedTouches touches;
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/medium_edges"));
+  auto& s = StartAlone(touches, "sections/medium_edges");
+  s.StartLevel(0);
   bool over = false;
   s.Core().onGameOver.Add([&] { over = true; });
   touches.Script().Wait(20).Press({540, 960}).DragTo({1000, 960}, 5).Hold(600);
@@ -89,8 +87,8 @@ TEST_F(GameTest, ReplayingALostLevelRebuildsTheSameLevel) {
 
 TEST_F(GameTest, RollingOntoABombKnocksOverTheCrowdNearestFirst) {
   Engine::ScriptedTouches touches;
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/medium_bomb"));
+  auto& s = StartAlone(touches, "sections/medium_bomb");
+  s.StartLevel(0);
   std::vector<Bomb*> bombs;
   s.Core().CurrentSection()->GameObject().GetComponentsInChildren(bombs);
   ASSERT_FALSE(bombs.empty());
@@ -146,8 +144,8 @@ TEST_F(GameTest, RollingOntoABombKnocksOverTheCrowdNearestFirst) {
 
 TEST_F(GameTest, ReachingTheWinZoneWinsAndTheWaveColoursTheSurvivors) {
   Engine::ScriptedTouches touches;
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/medium_winzone"));
+  auto& s = StartAlone(touches, "sections/medium_winzone");
+  s.StartLevel(0);
   std::vector<WinZone*> zones;
   s.Core().CurrentSection()->GameObject().GetComponentsInChildren(zones);
   ASSERT_EQ(zones.size(), 1u);
@@ -170,14 +168,13 @@ TEST_F(GameTest, ReachingTheWinZoneWinsAndTheWaveColoursTheSurvivors) {
 // Draw calls grow with the materials in view, not with the crowd: the characters are instanced.
 TEST_F(GameTest, ACrowdCostsDrawCallsPerMaterialNotPerCharacter) {
   Engine::ScriptedTouches touches;
-  auto& s = Start(touches, 7, true);
-  Section* arena = OnlySection("bench/crowd_arena");
-  AISpawner* spawner = arena->GameObject().GetComponentInChildren<AISpawner>(true);
+  auto& s = StartAlone(touches, "bench/crowd_arena", true);
+  AISpawner* spawner = Db().Load<Section>("bench/crowd_arena")->GameObject().GetComponentInChildren<AISpawner>(true);
   const int32_t saved = spawner->count;
   int draws[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
     spawner->count = i == 0 ? 50 : 2000;
-    PlayOnly(s, arena);
+    s.StartLevel(0);
     Frames(2);
     draws[i] = Engine::Renderer::Find(s.Scene())->DrawCallsLastFrame();
   }
@@ -193,12 +190,8 @@ TEST_F(GameTest, TheAutopilotWinsEverySection) {
   std::vector<std::string> paths = {"sections/intro_runway", "sections/finale_arena"};
   for (const auto& s : Db().Load<ProgressionDef>("Progression")->sections)
     paths.push_back(Db().PathOf(&s->GameObject()));
-  auto& session = Start(pilot);
-  OnlySection(paths.front());
   for (const auto& path : paths) {
-    Section* section = Db().Load<Section>(path);
-    ASSERT_NE(section, nullptr) << path;
-    session.Core().debugForcedLevel = {section};
+    auto& session = StartAlone(pilot, path);
     const Launcher::LevelOutcome o = session.PlayLevel(0, 120);
     EXPECT_TRUE(o.won) << path << ": " << (o.timedOut ? "out of time" : "lost") << " after " << o.gameTime
                        << " s, " << o.crushed << " of " << o.crowd << " crushed";

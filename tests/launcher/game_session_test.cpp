@@ -1,0 +1,49 @@
+// A session that plays one section alone, beside sessions that play the game on the same assets.
+
+#include "launcher/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include "integration/game_fixture.h"
+
+namespace {
+
+using GameSessionTest = TestSupport::GameFixture;
+
+TEST_F(GameSessionTest, PlayingOneSectionAloneLeavesTheLoadedProgressionAsItIs) {
+  const ProgressionDef& progression = *Db().Load<ProgressionDef>("Progression");
+  const Section* initial = progression.initialSection.Get();
+  const Section* final = progression.finalSection.Get();
+  ASSERT_NE(initial, nullptr);
+  ASSERT_NE(final, nullptr);
+  const std::size_t bands = progression.levels.size();
+  const Section* circle = Db().Load<Section>("sections/easy_circle");
+
+  Engine::ScriptedTouches touches;
+  auto& alone = StartAlone(touches, "sections/easy_circle");
+  for (int64_t level : {0, 3, 40}) {
+    alone.StartLevel(level);
+    ASSERT_EQ(alone.Core().CurrentLevelPrefabs().size(), 1u) << "level " << level;
+    EXPECT_EQ(alone.Core().CurrentLevelPrefabs().front(), circle);
+  }
+  EXPECT_EQ(progression.initialSection.Get(), initial);
+  EXPECT_EQ(progression.finalSection.Get(), final);
+  EXPECT_EQ(progression.levels.size(), bands);
+
+  auto& game = Start(touches);  // the next launch plays the game
+  game.StartLevel(0);
+  const auto& level = game.Core().CurrentLevelPrefabs();
+  ASSERT_GE(level.size(), 2u);
+  EXPECT_EQ(level.front(), initial);
+  EXPECT_EQ(level.back(), final);
+}
+
+TEST_F(GameSessionTest, AnUnknownSectionToPlayAloneIsRefused) {
+  Engine::ScriptedTouches touches;
+  Engine::LogCapture capture;
+  Launcher::GameSession session(Db(), touches, {.onlySection = "sections/nowhere"});
+  EXPECT_FALSE(session.Ready());
+  EXPECT_TRUE(capture.Has(Engine::LogLevel::Error, "No section template \"sections/nowhere\" to play alone"));
+}
+
+}  // namespace
