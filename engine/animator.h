@@ -12,7 +12,7 @@
 //                  where it stood when the first moving state began
 //   Record       — TriggerCount / LastTrigger: what code asked for, so tests can check it
 //
-// Rules we keep from the engines our designers know:
+// Rules we keep:
 //   - A trigger stays set until a transition that tests it fires (which consumes it) or until
 //     ResetTrigger. An animator without states simply keeps its triggers set.
 //   - The default state (defaultState, else the first) is entered on the first Update, which

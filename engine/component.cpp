@@ -34,7 +34,8 @@ void Component::SetEnabled(bool enabled) {
 
 CoroutineId Component::StartCoroutine(Coroutine sequence) {
   Engine::Scene& scene = gameObject_->Scene();
-  // Like the engines we follow, a sequence cannot start on an inactive object.
+  // A sequence cannot start on an inactive object: deactivation is what stops an object's
+  // sequences, so one started there would never be stopped by it.
   if (!scene.IsPlaying() || !gameObject_->ActiveInHierarchy()) return 0;
   return scene.Coroutines().Start(*this, std::move(sequence), scene.GetClock());
 }

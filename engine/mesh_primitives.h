@@ -6,12 +6,12 @@
 //                           "capsule"; false for an unknown name
 //   MeshPrimitives::Find  — the same, built once and shared (read-only)
 //
-// Sizes follow the engines we follow: box and ramp 1 × 1 × 1 centred on the origin; the ramp is a
-// wedge on the box's bottom face whose slope rises along +z (zero height at z = −0.5, full height
-// at z = +0.5); quad 1 × 1 in the xy plane facing −z; sphere of diameter 1; cylinder and capsule
-// of diameter 1 and height 2 along y. Faces wind clockwise seen from the front (the world is
-// left-handed), so cross(v1 − v0, v2 − v0) points along the face normal. Flat faces have their own
-// vertices, so normals stay sharp at edges.
+// Sizes are the ones the designers' scales are written for, so they never change: box and ramp
+// 1 × 1 × 1 centred on the origin; the ramp is a wedge on the box's bottom face whose slope rises
+// along +z (zero height at z = −0.5, full height at z = +0.5); quad 1 × 1 in the xy plane facing
+// −z; sphere of diameter 1; cylinder and capsule of diameter 1 and height 2 along y. Faces wind
+// clockwise seen from the front (the world is left-handed), so cross(v1 − v0, v2 − v0) points
+// along the face normal. Flat faces have their own vertices, so normals stay sharp at edges.
 
 #include <cstdint>
 #include <string_view>

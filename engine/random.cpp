@@ -101,7 +101,8 @@ SeededRandom SeededRandom::FromState(const State& bytes) {
 }
 
 float Random::Value() {
-  // Next() tops out at 2^31 - 2, so this reaches both 0 and 1 like the engine convention.
+  // Next() tops out at 2^31 - 2, so this reaches both 0 and 1: a designer's 0..1 range includes
+  // its ends.
   return static_cast<float>(static_cast<double>(Generator().Next()) / 2147483646.0);
 }
 

@@ -14,8 +14,8 @@ std::size_t g_staticCount = 0;
 constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
 constexpr uint32_t kListBits[3] = {HookBits::Update, HookBits::FixedUpdate, HookBits::LateUpdate};
 
-// A failing component must not take the frame or its neighbours down with it: like the engines
-// we follow, the exception is logged against the component and the frame goes on.
+// A failing component must not take the frame or its neighbours down with it: the exception is
+// logged against the component and the frame goes on, so one bad behaviour costs only itself.
 template <class F>
 void Guarded(Component& c, const char* hook, F&& call) {
   try {

@@ -22,7 +22,8 @@
 //
 // Touching: a trigger pair overlaps when Bullet finds an actual overlap (distance <= 0); a solid
 // pair touches within 1 cm. Disabling, deactivating, destroying or parking a collider far away
-// ends its contacts without an Exit, like the engines we follow.
+// ends its contacts without an Exit: the collider has left play, and an Exit would reach code that
+// is tearing its object down or parking it in a pool.
 //
 // Transforms: every step, and every query while AutoSyncTransforms is on (the default), first
 // takes over what changed: registrations, transforms moved or reparented (of bodies, of static
@@ -127,7 +128,8 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  // Like the engines we follow, a body has no enabled flag: it goes with its object.
+  // A body has no enabled flag: it goes with its object, so a body can never be out of the world
+  // while its colliders are in it.
   bool CanDisable() const override { return false; }
 
  private:
@@ -186,7 +188,8 @@ class CapsuleCollider : public Collider {
 };
 
 // A triangle mesh: one of the generated primitives ("box", "ramp", "cylinder", "quad"), scaled by
-// the object's scale. Static or kinematic use only, like the engines we follow.
+// the object's scale. Static or kinematic use only: a triangle mesh has no volume to give a
+// moving body its inertia, so a dynamic body leaves it out with a warning.
 class MeshCollider : public Collider {
  public:
   std::string mesh = "box";
@@ -209,7 +212,8 @@ class Physics {
   static void SetAutoSyncTransforms(bool automatic);
   static Vector3 Gravity();
   static void SetGravity(const Vector3& g);
-  // Whether queries report trigger colliders (they do by default, like the engines we follow).
+  // Whether queries report trigger colliders (they do by default: the game's casts look for the
+  // crowd's characters, which are triggers).
   static bool QueriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
   static PhysicsWorld* World();  // the current scene's world, created on first use

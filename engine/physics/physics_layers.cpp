@@ -1,6 +1,6 @@
-// The project's layer table: process-wide configuration, like the project settings of the
-// engines we follow, not scene state. Worlds read it through CollisionMask and notice changes
-// through Version.
+// The project's layer table: process-wide configuration, not scene state, because every scene
+// and template of the game names the same layers. Worlds read it through CollisionMask and
+// notice changes through Version.
 
 #include <array>
 #include <string>

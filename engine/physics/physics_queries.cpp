@@ -169,7 +169,8 @@ class SweepQuery final : public SegmentQuery {
     hit.collider = rec.collider;
     hit.distance = result.m_closestHitFraction * distance_;
     if (result.m_closestHitFraction <= 0) {
-      // Overlapping at the start, reported the way the engines we follow do.
+      // Overlapping at the start: there is no point of first contact, so the hit says so with
+      // distance 0, the origin as its point and a normal against the sweep.
       hit.point = Vector3(0);
       hit.normal = -direction_;
     } else {

@@ -30,8 +30,9 @@ struct WorldSlot {
   std::unique_ptr<PhysicsWorld> world;
 };
 
-// Which Parts may ever touch: the engines we follow report nothing between two colliders of one
-// body, nor between static and kinematic solids; a trigger needs a body on one side.
+// Which Parts may ever touch: never two colliders of one body (its pieces overlap by design and
+// move as one: a crowd stands in its level's floor), nor static and kinematic solids (neither
+// can give way); a trigger needs a body on one side, or it could never start or stop touching.
 bool MayPair(const Part& a, const Part& b) {
   if (a.body && a.body == b.body) return false;
   if (a.role == PartRole::Dynamic || b.role == PartRole::Dynamic) return true;
@@ -58,7 +59,8 @@ bool ChildLayersCollide(const btCollisionShape* s0, const btCollisionShape* s1) 
   return (PhysicsLayers::CollisionMask(a) & (1u << b)) != 0;
 }
 
-// Materials combine by their average, the default of the engines we follow.
+// Materials combine by their average, so each surface is tuned on its own: with Bullet's product a
+// frictionless side would make every pair it is part of frictionless.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
   return (a->getFriction() + b->getFriction()) * btScalar(0.5);
 }
@@ -75,7 +77,8 @@ bool IsIdentity(const btTransform& t) {
   return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1) < 1e-6f;
 }
 
-// Unity-style drag (a fraction of speed lost per second) as Bullet's damping factor.
+// Drag is the rate at which speed decays (speed × e^(−drag·t)); Bullet wants the fraction of
+// speed lost per second.
 btScalar Damping(float drag) {
   return btScalar(1) - std::exp(-std::max(0.0f, drag));
 }
