@@ -361,31 +361,48 @@ TEST_F(PhysicsTest, TwoCollidersOfOneBodyNeverPair) {
   EXPECT_NEAR(ball.Transform().Position().y, 0.5f, 0.02f);  // its two shapes did not push apart
 }
 
-struct FrictionCase {
-  float level, box;
+struct MaterialCase {
+  float level, other;  // the level's value and the other body's
 };
 
-class PhysicsFrictionTest : public PhysicsTest, public ::testing::WithParamInterface<FrictionCase> {};
+class PhysicsMaterialTest : public PhysicsTest, public ::testing::WithParamInterface<MaterialCase> {};
 
 // A box slid over the level slows by the mean of the two frictions times g, whatever the split.
-TEST_P(PhysicsFrictionTest, MaterialsCombineByTheirAverage) {
+TEST_P(PhysicsMaterialTest, FrictionCombinesByTheAverage) {
   GameObject& level = Level();
   level.GetComponent<Rigidbody>()->friction = GetParam().level;
   GameObject& box = Make("Box", {0, 0.5f, 0});
   auto& body = box.AddComponent<Rigidbody>();
-  body.friction = GetParam().box;
+  body.friction = GetParam().other;
   body.angularDrag = 0;
   Box(box, {1, 1, 1});
   Run(0.2f);  // settle
   body.SetVelocity({0, 0, 5});
   Run(0.4f);
-  const float mean = (GetParam().level + GetParam().box) / 2;
+  const float mean = (GetParam().level + GetParam().other) / 2;
   EXPECT_NEAR(body.Velocity().z, 5 - mean * 9.81f * 0.4f, 0.2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsFrictionTest,
-                         ::testing::Values(FrictionCase{0, 1}, FrictionCase{1, 0}, FrictionCase{0.2f, 0.6f},
-                                           FrictionCase{0.8f, 0.8f}));
+// A ball dropped on the level leaves it at the mean of the two restitutions times its speed.
+TEST_P(PhysicsMaterialTest, BouncinessCombinesByTheAverage) {
+  GameObject& level = Level();
+  level.GetComponent<Rigidbody>()->restitution = GetParam().level;
+  GameObject& ball = Ball({0, 2.5f, 0});
+  auto& body = *ball.GetComponent<Rigidbody>();
+  body.restitution = GetParam().other;
+  float impact = 0, rebound = 0;
+  for (int i = 0; i < 60; ++i) {
+    scene.Frame(kStep);
+    impact = std::max(impact, -body.Velocity().y);
+    rebound = std::max(rebound, body.Velocity().y);
+  }
+  const float mean = (GetParam().level + GetParam().other) / 2;
+  EXPECT_NEAR(rebound, mean * impact, 0.1f * impact) << "impact " << impact;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsMaterialTest,
+                         ::testing::Values(MaterialCase{0, 1}, MaterialCase{1, 0}, MaterialCase{0.2f, 0.6f},
+                                           MaterialCase{0.8f, 0.8f}));
 
 // A trigger pair needs an actual overlap, not just Bullet's margin.
 TEST_F(PhysicsTest, TriggerFiresOnOverlapNotOnNearness) {
