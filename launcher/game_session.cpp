@@ -62,8 +62,9 @@ bool GameSession::PlayOnlySection(Engine::AssetDatabase& db, const std::string& 
   const CoreDef* shipped = core_->def.Get();
   const ProgressionDef* progression = shipped ? shipped->GetProgression() : nullptr;
   if (!section || !progression) {
-    Engine::Log::Error(!section ? "No section template \"" + path + "\" to play alone"
-                                : std::string("The game's CoreDef has no progression to play a section from"));
+    Engine::Log::Error(!section
+                           ? "No section template \"" + path + "\" to play alone"
+                           : std::string("The game's CoreDef has no progression to play a section from"));
     return false;
   }
   onlyProgression_ = std::make_unique<ProgressionDef>();

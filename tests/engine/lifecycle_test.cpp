@@ -142,8 +142,8 @@ TEST_F(LifecycleTest, ComponentDestroyedAloneGetsOnDestroyOnlyIfItWoke) {
   scene.Destroy(&woke);
   scene.Destroy(&never);
   scene.Frame(0.02f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"woke.FixedUpdate", "woke.Update", "woke.LateUpdate", "woke.OnDisable",
-                                             "woke.OnDestroy"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"woke.FixedUpdate", "woke.Update", "woke.LateUpdate",
+                                             "woke.OnDisable", "woke.OnDestroy"}));
   EXPECT_EQ(asleep.GetComponent<Tracer>(), nullptr);
 }
 
@@ -286,8 +286,8 @@ TEST_P(FixedStepTest, AFrameOfExactlyNStepsRunsN) {
 INSTANTIATE_TEST_SUITE_P(Steps, FixedStepTest,
                          ::testing::Values(StepCase{0.02f, 0.02f, 1}, StepCase{1.0f / 60, 1.0f / 60, 1},
                                            StepCase{0.02f, 0.06f, 3}, StepCase{1.0f / 120, 0.025f, 3},
-                                           StepCase{1.0f / 120, 5.0f / 120, 5}, StepCase{1.0f / 90, 5.0f / 90, 5},
-                                           StepCase{1.0f / 90, 0.1f, 9}));
+                                           StepCase{1.0f / 120, 5.0f / 120, 5},
+                                           StepCase{1.0f / 90, 5.0f / 90, 5}, StepCase{1.0f / 90, 0.1f, 9}));
 
 }  // namespace
 

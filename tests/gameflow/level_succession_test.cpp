@@ -16,7 +16,8 @@ struct SuccessionCase {
   bool removePrevious;
 };
 
-class LevelSuccession : public TestSupport::SceneFixture, public ::testing::WithParamInterface<SuccessionCase> {
+class LevelSuccession : public TestSupport::SceneFixture,
+                        public ::testing::WithParamInterface<SuccessionCase> {
  protected:
   // Two interchangeable one-section levels: whether a level repeats its predecessor is then
   // down to the avoidance alone.
@@ -26,11 +27,13 @@ class LevelSuccession : public TestSupport::SceneFixture, public ::testing::With
       Write(std::string("sections/") + name + ".json",
             std::string(R"({"type": "Template", "root": {"name": ")") + name +
                 R"(", "components": [{"type": "Section", "fields": {"difficulty": 0}}]}})");
-    Write("Progression.json", std::string(R"({"type": "ProgressionDef", "fields": {
-      "removePreviousSectionsForNextGame": )") + (GetParam().removePrevious ? "true" : "false") + R"(,
+    const std::string flag = GetParam().removePrevious ? "true" : "false";
+    Write("Progression.json",
+          R"({"type": "ProgressionDef", "fields": {"removePreviousSectionsForNextGame": )" + flag + R"(,
       "levels": [{"levelCount": 1, "sectionCount": 1, "randomDiffPool": [{"element": 0}]}],
       "sections": [{"asset": "sections/A"}, {"asset": "sections/B"}]}})");
-    Write("Player.json", R"({"type": "Template", "root": {"name": "Player", "components": [{"type": "Player"}]}})");
+    Write("Player.json",
+          R"({"type": "Template", "root": {"name": "Player", "components": [{"type": "Player"}]}})");
     Write("CoreDef.json", R"({"type": "CoreDef", "fields": {"progression": {"asset": "Progression"},
       "player": {"prefab": {"asset": "Player"}}}})");
     Write("Game.json", R"({"type": "Template", "root": {"name": "Game",
@@ -69,6 +72,8 @@ TEST_P(LevelSuccession, ANewLevelAvoidsThePreviousLevelsSectionsOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Flag, LevelSuccession,
                          ::testing::Values(SuccessionCase{true}, SuccessionCase{false}),
-                         [](const auto& info) { return info.param.removePrevious ? "Avoids" : "DrawsFreely"; });
+                         [](const auto& info) {
+                           return info.param.removePrevious ? "Avoids" : "DrawsFreely";
+                         });
 
 }  // namespace

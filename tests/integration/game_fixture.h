@@ -39,7 +39,8 @@ class GameFixture : public ShippedAssetsTest {
     return *session_;
   }
   // A launch whose every level is the section at path alone.
-  Launcher::GameSession& StartAlone(Engine::TouchSource& source, const std::string& path, bool render = false) {
+  Launcher::GameSession& StartAlone(Engine::TouchSource& source, const std::string& path,
+                                    bool render = false) {
     return Start(source, Launcher::SessionOptions{.seed = 7, .render = render, .onlySection = path});
   }
   void Frames(int n) {

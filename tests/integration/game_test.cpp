@@ -169,7 +169,8 @@ TEST_F(GameTest, ReachingTheWinZoneWinsAndTheWaveColoursTheSurvivors) {
 TEST_F(GameTest, ACrowdCostsDrawCallsPerMaterialNotPerCharacter) {
   Engine::ScriptedTouches touches;
   auto& s = StartAlone(touches, "bench/crowd_arena", true);
-  AISpawner* spawner = Db().Load<Section>("bench/crowd_arena")->GameObject().GetComponentInChildren<AISpawner>(true);
+  AISpawner* spawner =
+      Db().Load<Section>("bench/crowd_arena")->GameObject().GetComponentInChildren<AISpawner>(true);
   const int32_t saved = spawner->count;
   int draws[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
