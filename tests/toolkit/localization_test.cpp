@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -15,8 +14,8 @@
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "launcher/register_all.h"
+#include "support/scene_fixture.h"
 #include "support/shipped_assets.h"
-#include "support/temp_dir.h"
 #include "toolkit/localization/composite_format.h"
 #include "toolkit/localization/debug_gui.h"
 #include "toolkit/localization/locale_def.h"
@@ -523,25 +522,21 @@ TEST_F(LocalizedTextTest, DestroyedTextLeavesTheManagersListeners) {
 
 // ---- locale files --------------------------------------------------------------------------
 
-class LocaleFiles : public ::testing::Test {
+class LocaleFiles : public TestSupport::SceneFixture {
  protected:
   static void SetUpTestSuite() { Launcher::RegisterAllTypes(); }
 
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir.File(name)) << text; }
   std::vector<std::string> ProblemTexts() const {
     std::vector<std::string> out;
     for (const auto& p : db.Problems()) out.push_back(p.ToString());
     return out;
   }
-
-  TestSupport::TempDir dir;
-  Engine::AssetDatabase db;
 };
 
 TEST_F(LocaleFiles, ReadsTheTwoListsInFileOrder) {
   Write("de.json", R"({"type": "LocaleDef", "fields": {"language": "German", "languageCode": "de",
       "keys": {"keys": ["zeta", "alpha"], "values": ["Z", "A"]}}})");
-  ASSERT_TRUE(db.LoadFolder(dir.Path())) << testing::PrintToString(ProblemTexts());
+  ASSERT_TRUE(LoadAssets()) << testing::PrintToString(ProblemTexts());
   const LocaleDef* locale = db.Load<LocaleDef>("de");
   ASSERT_NE(locale, nullptr);
   EXPECT_EQ(locale->language, SystemLanguage::German);
@@ -553,7 +548,7 @@ TEST_F(LocaleFiles, ReadsTheTwoListsInFileOrder) {
 TEST_F(LocaleFiles, ListsOfDifferentLengthsLeaveTheTableEmpty) {
   Write("fr.json", R"({"type": "LocaleDef", "fields": {"language": 14,
       "keys": {"keys": ["a", "b", "c"], "values": ["1", "2"]}}})");
-  EXPECT_FALSE(db.LoadFolder(dir.Path()));
+  EXPECT_FALSE(LoadAssets());
   EXPECT_EQ(ProblemTexts(),
             (std::vector<std::string>{"fr.json: /fields/keys: there are 3 keys and 2 values after "
                                       "deserialization. Make sure that both key and value types are "
@@ -567,7 +562,7 @@ TEST_F(LocaleFiles, ListsOfDifferentLengthsLeaveTheTableEmpty) {
 TEST_F(LocaleFiles, RepeatedKeyRaisesTheDictionarysErrorAndLeavesTheTableEmpty) {
   Write("it.json", R"({"type": "LocaleDef", "fields": {"language": "Italian",
       "keys": {"keys": ["play", "retry", "play"], "values": ["Gioca", "Riprova", "Altro"]}}})");
-  EXPECT_FALSE(db.LoadFolder(dir.Path()));
+  EXPECT_FALSE(LoadAssets());
   EXPECT_EQ(ProblemTexts(),
             (std::vector<std::string>{"it.json: /fields/keys: An item with the same key has "
                                       "already been added: keys[2] repeats an earlier key."}));
@@ -580,7 +575,7 @@ TEST_F(LocaleFiles, RepeatedKeyRaisesTheDictionarysErrorAndLeavesTheTableEmpty) 
 TEST_F(LocaleFiles, EmptyEntryOfTheListIsReported) {
   Write("en.json", R"({"type": "LocaleDef", "fields": {"language": "English"}})");
   Write("List.json", R"({"type": "LocalesList", "fields": {"locales": [{"asset": "en"}, null]}})");
-  EXPECT_FALSE(db.LoadFolder(dir.Path()));
+  EXPECT_FALSE(LoadAssets());
   EXPECT_EQ(ProblemTexts(), (std::vector<std::string>{"List.json: locales/1 is empty"}));
 }
 
@@ -592,10 +587,9 @@ TEST_F(LocaleFiles, LabelsOfATemplateStayWiredInItsCopies) {
       "children": [{"name": "Caption", "components": [{"type": "Text",
           "fields": {"text": "", "fontSize": 48, "color": "#FFCC00", "alignment": "Left"}}]},
                    {"name": "Shadow", "components": [{"type": "Text"}]}]}})");
-  ASSERT_TRUE(db.LoadFolder(dir.Path())) << testing::PrintToString(ProblemTexts());
-  Scene scene;
-  GameObject& copy = scene.Instantiate(*db.Load<GameObject>("Label"));
-  scene.Frame(0.016f);
+  ASSERT_TRUE(LoadAssets()) << testing::PrintToString(ProblemTexts());
+  GameObject& copy = Spawn("Label");
+  Frames(1);
   const Text* caption = copy.Transform().Find("Caption")->GameObject().GetComponent<Text>();
   const Text* shadow = copy.Transform().Find("Shadow")->GameObject().GetComponent<Text>();
   EXPECT_EQ(caption->text(), "#####");
