@@ -72,8 +72,8 @@ TEST_P(LevelSuccession, ANewLevelAvoidsThePreviousLevelsSectionsOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Flag, LevelSuccession,
                          ::testing::Values(SuccessionCase{true}, SuccessionCase{false}),
-                         [](const auto& info) {
-                           return info.param.removePrevious ? "Avoids" : "DrawsFreely";
+                         [](const auto& test) {
+                           return test.param.removePrevious ? "Avoids" : "DrawsFreely";
                          });
 
 }  // namespace

@@ -46,9 +46,10 @@ TEST_F(CoreControllerTest, ForcedLevelIsUsedForOneWarmupOnly) {
 // Test on the section being played: the instance is parked and destroyed by the restart, so
 // what is played again is its template, a fresh and playable copy.
 TEST_F(CoreControllerTest, TestingThePlayedSectionPlaysItsTemplateAlone) {
-  auto& s = Start(touches);
-  Section* circle = OnlySection("sections/easy_circle");
-  PlayOnly(s, circle);
+  auto& s = StartAlone(touches, "sections/easy_circle");
+  Section* circle = Db().Load<Section>("sections/easy_circle");
+  ASSERT_NE(circle, nullptr);
+  s.StartLevel(0);
   Section* played = s.Core().CurrentSection();
   played->Test();
   Frames(2);

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "No specific locale found for languageUnknown. Using default : English"},
         ChoiceCase{"EmptyEntryPassedOver", SystemLanguage::German, "C", true, false, "en",
                    "No specific locale found for languageGerman. Using default : English"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LocalesFixture, EmptyListClearsTheLocaleAndRaisesNothing) {
   LocalizationManager& manager = CreateManager(false);
