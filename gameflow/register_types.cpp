@@ -1,6 +1,7 @@
 #include "gameflow/register_types.h"
 
 #include "engine/registry.h"
+#include "gameflow/abyss.h"
 #include "gameflow/cam_controller.h"
 #include "gameflow/core_behaviour.h"
 #include "gameflow/core_controller.h"
@@ -16,4 +17,5 @@ void RegisterGameflowTypes() {
   Engine::TypeRegistry::Component<SampleTarget>("SampleTarget");
   Engine::TypeRegistry::Component<CoreController>("CoreController");
   Engine::TypeRegistry::Component<CamController>("CamController");
+  Engine::TypeRegistry::Component<Abyss>("Abyss");
 }

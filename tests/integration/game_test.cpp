@@ -4,6 +4,7 @@
 
 #include "actors/ai_spawner.h"
 #include "actors/zones.h"
+#include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "gameflow/cam_controller.h"
@@ -15,6 +16,39 @@ namespace {
 using TestSupport::GameFixture;
 
 class GameTest : public GameFixture {};
+
+// A board closed all round by walls, with no hole in its floor: no floor point of a fine grid
+// has a neighbour with nothing under it, so a ball that stays on the floor cannot fall off.
+bool FullyWalled() {
+  Engine::Physics::SyncTransforms();
+  const int ground = Engine::PhysicsLayers::NameToLayer("Ground");
+  const uint32_t mask = Engine::PhysicsLayers::GetMask({"Ground", "Level"});
+  constexpr int kHalf = 80;      // 20 units each way at 0.25
+  auto at = [&](int i, int j) {  // 0 nothing, 1 floor, 2 wall
+    Engine::RaycastHit hit;
+    const Engine::Vector3 from(static_cast<float>(i) * 0.25f, 10, static_cast<float>(j) * 0.25f);
+    if (!Engine::Physics::Raycast(from, {0, -1, 0}, hit, 30, mask)) return 0;
+    return hit.collider->GameObject().Layer() == ground ? 1 : 2;
+  };
+  int floor = 0;
+  for (int i = -kHalf + 1; i < kHalf; ++i)
+    for (int j = -kHalf + 1; j < kHalf; ++j) {
+      if (at(i, j) != 1) continue;
+      ++floor;
+      if (!at(i + 1, j) || !at(i - 1, j) || !at(i, j + 1) || !at(i, j - 1)) return false;
+    }
+  return floor > 0;
+}
+
+// Full tilt toward the top, the left, the bottom and the right, 2.5 s each, twice over: the
+// ball runs along the walls into every corner.
+void DriveIntoTheCorners(Engine::ScriptedTouches& touches) {
+  const Engine::Vector2 centre{540, 960};
+  auto& script = touches.Script().Wait(20);
+  for (int round = 0; round < 2; ++round)
+    for (Engine::Vector2 to : {Engine::Vector2{540, 1900}, {0, 960}, {540, 20}, {1080, 960}})
+      script.Press(centre).DragTo(to, 8).Hold(141).Release();
+}
 
 TEST_F(GameTest, DraggingUpTiltsTheLevelAndTheBallRollsAway) {
   Engine::ScriptedTouches touches;
@@ -67,6 +101,51 @@ TEST_F(GameTest, FallingOffAnEdgeLosesAndFreezesCameraAndLevel) {
   Frames(60);
   EXPECT_EQ(cam->Transform().Position(), camAt);
   EXPECT_EQ(s.Core().CurrentSection()->rotatingLevel->CurrentRotation(), tilt);
+}
+
+// A tilt pivots under the ball, so every roll downhill lowers ball and board together; the abyss
+// must keep its distance under the board, or a few hard tilts on a walled board kill.
+TEST_F(GameTest, FullTiltIntoTheCornersOfAWalledBoardNeverLoses) {
+  std::vector<std::string> paths = {"sections/intro_runway", "sections/finale_arena"};
+  for (const auto& s : Db().Load<ProgressionDef>("Progression")->sections)
+    paths.push_back(Db().PathOf(&s->GameObject()));
+  int walled = 0;
+  for (const auto& path : paths) {
+    Engine::ScriptedTouches touches;
+    auto& s = Start(touches);
+    PlayOnly(s, OnlySection(path));
+    if (!FullyWalled()) continue;
+    ++walled;
+    // Nothing to win on the way: the drive goes on for the whole 20 s.
+    for (AI* ai : AIManager::Instance()->allAis) ai->GameObject().SetActive(false);
+    std::vector<WinZone*> zones;
+    s.Core().CurrentSection()->GameObject().GetComponentsInChildren(zones);
+    for (WinZone* zone : zones) zone->GameObject().SetActive(false);
+    std::vector<TargetGate*> gates;
+    s.Core().CurrentSection()->GameObject().GetComponentsInChildren(gates);
+    for (TargetGate* gate : gates) gate->GameObject().SetActive(false);
+    bool over = false;
+    s.Core().onGameOver.Add([&] { over = true; });
+    DriveIntoTheCorners(touches);
+    const float start = Engine::Time::GameTime();
+    while (!over && Engine::Time::GameTime() - start < 20) Frames(1);
+    EXPECT_FALSE(over) << path << ": lost after " << Engine::Time::GameTime() - start << " s, ball at height "
+                       << ThePlayer().Transform().Position().y;
+  }
+  EXPECT_GE(walled, 5);
+}
+
+// The same drive on a board without side walls throws the ball off.
+TEST_F(GameTest, FullTiltOnABoardWithOpenSidesLoses) {
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches);
+  PlayOnly(s, OnlySection("sections/medium_edges"));
+  ASSERT_FALSE(FullyWalled());
+  bool over = false;
+  s.Core().onGameOver.Add([&] { over = true; });
+  DriveIntoTheCorners(touches);
+  for (int i = 0; i < 1200 && !over; ++i) Frames(1);
+  EXPECT_TRUE(over);
 }
 
 TEST_F(GameTest, ReplayingALostLevelRebuildsTheSameLevel) {
