@@ -224,6 +224,12 @@ void CoreController::OnAiDie() {
   Player* player = CurrentPlayer();
   if (!player || !player->winHandler) return;
   if (player->deathHandler && player->deathHandler->Dead()) return;
+  if (currentSectionIndex_ + 1 < static_cast<int32_t>(currentLevelPrefabs.size())) {
+    // Only the crowd of the last section wins: an earlier one opens the next section, once.
+    const GameStateType* state = GameStateMachine.CurrentState();
+    if (aiKilled_ == aiToKill_ && state != &GS_WON && state != &GS_GAME_OVER) EndSection();
+    return;
+  }
   player->winHandler->DidWin();
 }
 

@@ -18,6 +18,9 @@
 //   - A section change makes the next section playable: its tilting level gets the player, the
 //     player is put at its start, its crowd is spawned, and the old section's characters leave
 //     the registry.
+//   - Every section of a level is played: the last character of a section before the level's
+//     last ends that section (EndSection, then the next section) instead of winning; the last
+//     section's last character wins. A level of one section wins as before.
 //   - A game lost stays lost: a late kill after the ball's death (a bomb's pending push) counts
 //     but does not win.
 //   - SetRandomSeed lets tools (the launcher's --seed, tests) replace the time-based seed.

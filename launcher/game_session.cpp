@@ -111,16 +111,24 @@ LevelOutcome GameSession::Play(int64_t levelIdx, float maxGameSeconds, const std
   bool ended = false;
   const Engine::ListenerId won = core_->onGameWon.Add([&] { ended = outcome.won = true; });
   const Engine::ListenerId lost = core_->onGameOver.Add([&] { ended = true; });
+  // The counts start over with each section; the sections left behind are added up here.
+  int32_t crushedBefore = 0, crowdBefore = 0;
+  const Engine::ListenerId changed = core_->onSectionChanged.Add([&] {
+    if (core_->CurrentSectionIndex() >= static_cast<int32_t>(core_->CurrentLevelPrefabs().size())) return;
+    crushedBefore += core_->AiKilled();
+    crowdBefore += core_->AiToKill();
+  });
   start();
   const float startTime = Engine::Time::GameTime();
-  outcome.crowd = core_->AiToKill();
+  const int32_t firstCrowd = core_->AiToKill();
   while (!ended && Engine::Time::GameTime() - startTime < maxGameSeconds) loop_->Step();
   outcome.timedOut = !ended;
   outcome.gameTime = Engine::Time::GameTime() - startTime;
-  outcome.crushed = core_->AiKilled();
-  outcome.crowd = std::max(outcome.crowd, core_->AiToKill());
+  outcome.crushed = crushedBefore + core_->AiKilled();
+  outcome.crowd = crowdBefore > 0 ? crowdBefore + core_->AiToKill() : std::max(firstCrowd, core_->AiToKill());
   core_->onGameWon.Remove(won);
   core_->onGameOver.Remove(lost);
+  core_->onSectionChanged.Remove(changed);
   // Let the end show for a moment, as the victory or game-over screen would.
   for (int i = 0; i < 30; ++i) loop_->Step();
   return outcome;

@@ -148,6 +148,33 @@ TEST_F(GameTest, FullTiltOnABoardWithOpenSidesLoses) {
   EXPECT_TRUE(over);
 }
 
+// The shipped second level: the opening runway (a gate), one drawn crowd and the finale. Clearing
+// a crowd before the last section opens the next one; only the finale's crowd wins.
+TEST_F(GameTest, AThreeSectionLevelIsPlayedToItsLastSection) {
+  Launcher::Autopilot pilot;
+  auto& s = Start(pilot);
+  CoreController& core = s.Core();
+  std::vector<std::string> events;
+  core.onSectionCompleted.Add(
+      [&] { events.push_back("completed " + std::to_string(core.CurrentSectionIndex())); });
+  core.onSectionChanged.Add(
+      [&] { events.push_back("changed " + std::to_string(core.CurrentSectionIndex())); });
+  int32_t wonKilled = -1, wonToKill = -2;
+  core.onGameWon.Add([&] {
+    events.push_back("won " + std::to_string(core.CurrentSectionIndex()));
+    wonKilled = core.AiKilled();
+    wonToKill = core.AiToKill();
+  });
+  const Launcher::LevelOutcome o = s.PlayLevel(1, 240);
+  ASSERT_EQ(core.CurrentLevelPrefabs().size(), 3u);
+  ASSERT_TRUE(o.won) << "after " << o.gameTime << " s, " << o.crushed << " of " << o.crowd << " crushed";
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"completed 0", "changed 1", "completed 1", "changed 2", "won 2"}));
+  EXPECT_GT(wonToKill, 0);
+  EXPECT_EQ(wonKilled, wonToKill);
+  EXPECT_EQ(o.crushed, o.crowd);
+}
+
 TEST_F(GameTest, ReplayingALostLevelRebuildsTheSameLevel) {
   Engine::ScriptedTouches touches;
   auto& s = Start(touches, 3);
