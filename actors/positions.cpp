@@ -1,6 +1,7 @@
 #include "actors/positions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -27,7 +28,22 @@ int32_t CellCount(float size, float spacing) {
   if (cells >= 2147483648.0f) return INT32_MAX;
   return static_cast<int32_t>(cells);
 }
+
+// Every index the rings (or rows) hold.
+int32_t TotalCount(const std::vector<int32_t>& counts) {
+  int64_t total = 0;
+  for (int32_t c : counts) total += std::max(c, 0);
+  return static_cast<int32_t>(std::min<int64_t>(total, INT_MAX));
+}
 }  // namespace
+
+int32_t CirclePositions::GetMaxPositionCount() {
+  return TotalCount(characCirclesCounts);
+}
+
+int32_t LinesPositions::GetMaxPositionCount() {
+  return TotalCount(characLineCounts);
+}
 
 bool CirclePositions::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {
   std::size_t ring = 0;
@@ -92,7 +108,10 @@ bool GroundGridSpawner::GetPositionForIndex(int32_t index, Engine::Vector2& posi
   if (columnCount <= 0) return false;
   const int32_t row = index / columnCount;
   const int32_t column = index - row * columnCount;
-  position = {gridSpacing * static_cast<float>(column), gridSpacing * static_cast<float>(row)};
+  // Cell centres, not corners: the first row and column would stand on the ground's rim, where
+  // the probe grazes the edge and the walls around it.
+  position = {gridSpacing * (static_cast<float>(column) + 0.5f),
+              gridSpacing * (static_cast<float>(row) + 0.5f)};
   layerIndex = row;
   const Engine::Vector3 probe =
       Transform().Position() + Engine::Vector3(position.x, 0, position.y) + Engine::Vector3(0, 20, 0);

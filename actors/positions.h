@@ -19,6 +19,7 @@ class IPositionsProvider : public CoreBehaviour {
  public:
   // False when the layout has no usable position for that index (position is then zero).
   virtual bool GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) = 0;
+  // The indices worth asking for; a spawner asks past the unusable ones until its count is placed.
   virtual int32_t GetMaxPositionCount() { return INT_MAX; }
 };
 
@@ -29,6 +30,7 @@ class CirclePositions : public IPositionsProvider {
   std::vector<int32_t> characCirclesCounts{1, 5, 10, 20, 30, 1000};
 
   bool GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) override;
+  int32_t GetMaxPositionCount() override;  // the sum of the counts
 
   static void Reflect(Engine::Fields<CirclePositions>& f) {
     f.Field("minRadius", &CirclePositions::minRadius)
@@ -45,6 +47,7 @@ class LinesPositions : public IPositionsProvider {
   std::vector<int32_t> characLineCounts{1, 5, 10, 20, 30, 1000};
 
   bool GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) override;
+  int32_t GetMaxPositionCount() override;  // the sum of the counts
 
   static void Reflect(Engine::Fields<LinesPositions>& f) {
     f.Field("minDy", &LinesPositions::minDy)

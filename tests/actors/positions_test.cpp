@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "actors/ai_spawner.h"
+
 namespace {
 
 struct Expected {
@@ -85,6 +87,43 @@ TEST_F(LayoutTest, GridWithoutSetupHasNoPosition) {
   Engine::Vector2 p;
   int32_t layer = 0;
   EXPECT_FALSE(grid.GetPositionForIndex(0, p, layer));
+}
+
+// Every other index unusable, as grid points over holes are.
+class EveryOtherPosition : public IPositionsProvider {
+ public:
+  bool GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) override {
+    position = {index % 2 == 0 ? static_cast<float>(index) : 0.0f, 0};
+    layerIndex = 0;
+    return index % 2 == 0;
+  }
+  int32_t GetMaxPositionCount() override { return 10; }
+};
+
+TEST_F(LayoutTest, ASpawnerMakesUpForUnusablePositionsUntilTheLayoutRunsOut) {
+  Engine::GameObject& go = scene.CreateGameObject("s");
+  auto& spawner = go.AddComponent<AISpawner>();
+  spawner.positionsProvider = &go.AddComponent<EveryOtherPosition>();
+  struct Case {
+    int32_t count;
+    std::vector<int32_t> indices;
+  };
+  for (const Case& c : {Case{0, {}}, Case{3, {0, 2, 4}}, Case{8, {0, 2, 4, 6, 8}}}) {
+    std::vector<int32_t> indices;
+    spawner.count = c.count;
+    const int32_t found = spawner.ForeachSpawnPos([&](const Engine::Vector3& at, int32_t i) {
+      EXPECT_EQ(at.x, static_cast<float>(i));
+      indices.push_back(i);
+    });
+    EXPECT_EQ(indices, c.indices) << "count " << c.count;
+    EXPECT_EQ(found, static_cast<int32_t>(c.indices.size())) << "count " << c.count;
+  }
+  // Rings and rows hold the sum of their counts, so a spawner asking for more stops there.
+  auto& circles = go.AddComponent<CirclePositions>();
+  circles.characCirclesCounts = {1, 0, 7};
+  spawner.positionsProvider = &circles;
+  spawner.count = 20;
+  EXPECT_EQ(spawner.ForeachSpawnPos([](const Engine::Vector3&, int32_t) {}), 8);
 }
 
 }  // namespace

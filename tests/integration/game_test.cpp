@@ -175,6 +175,23 @@ TEST_F(GameTest, AThreeSectionLevelIsPlayedToItsLastSection) {
   EXPECT_EQ(o.crushed, o.crowd);
 }
 
+// A spawner places its whole count: a grid point over a hole or an obstacle is made up for by
+// the next one, and no shipped section asks for more than its layouts hold.
+TEST_F(GameTest, EveryShippedSpawnerPlacesItsFullCount) {
+  std::vector<std::string> paths = {"sections/intro_runway", "sections/finale_arena"};
+  for (const auto& s : Db().Load<ProgressionDef>("Progression")->sections)
+    paths.push_back(Db().PathOf(&s->GameObject()));
+  Engine::ScriptedTouches touches;
+  auto& s = Start(touches);
+  OnlySection(paths.front());
+  for (const auto& path : paths) {
+    PlayOnly(s, Db().Load<Section>(path));
+    int32_t wanted = 0;
+    for (const AISpawner* spawner : s.Core().CurrentSection()->aiSpawners) wanted += spawner->count;
+    EXPECT_EQ(s.Core().AiToKill(), wanted) << path;
+  }
+}
+
 TEST_F(GameTest, ReplayingALostLevelRebuildsTheSameLevel) {
   Engine::ScriptedTouches touches;
   auto& s = Start(touches, 3);
