@@ -112,8 +112,8 @@ TEST_F(GameTest, FullTiltIntoTheCornersOfAWalledBoardNeverLoses) {
   int walled = 0;
   for (const auto& path : paths) {
     Engine::ScriptedTouches touches;
-    auto& s = Start(touches);
-    PlayOnly(s, OnlySection(path));
+    auto& s = StartAlone(touches, path);
+    s.StartLevel(0);
     if (!FullyWalled()) continue;
     ++walled;
     // Nothing to win on the way: the drive goes on for the whole 20 s.
@@ -138,8 +138,8 @@ TEST_F(GameTest, FullTiltIntoTheCornersOfAWalledBoardNeverLoses) {
 // The same drive on a board without side walls throws the ball off.
 TEST_F(GameTest, FullTiltOnABoardWithOpenSidesLoses) {
   Engine::ScriptedTouches touches;
-  auto& s = Start(touches);
-  PlayOnly(s, OnlySection("sections/medium_edges"));
+  auto& s = StartAlone(touches, "sections/medium_edges");
+  s.StartLevel(0);
   ASSERT_FALSE(FullyWalled());
   bool over = false;
   s.Core().onGameOver.Add([&] { over = true; });
@@ -182,10 +182,9 @@ TEST_F(GameTest, EveryShippedSpawnerPlacesItsFullCount) {
   for (const auto& s : Db().Load<ProgressionDef>("Progression")->sections)
     paths.push_back(Db().PathOf(&s->GameObject()));
   Engine::ScriptedTouches touches;
-  auto& s = Start(touches);
-  OnlySection(paths.front());
   for (const auto& path : paths) {
-    PlayOnly(s, Db().Load<Section>(path));
+    auto& s = StartAlone(touches, path);
+    s.StartLevel(0);
     int32_t wanted = 0;
     for (const AISpawner* spawner : s.Core().CurrentSection()->aiSpawners) wanted += spawner->count;
     EXPECT_EQ(s.Core().AiToKill(), wanted) << path;
