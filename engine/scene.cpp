@@ -334,8 +334,11 @@ void Scene::Frame(float unscaledDeltaTime) {
 
   fixedAccumulator_ += delta;
   const double step = clock_.fixedDeltaTime;
-  // A tiny tolerance keeps 0.02 s frames from drifting into a skipped step.
-  while (step > 0 && fixedAccumulator_ + 1e-9 >= step) {
+  // Frame times arrive as floats, so a frame of exactly n steps may sum a few float roundings short
+  // of n steps: a tolerance relative to the step keeps such frames from skipping one. What is
+  // taken early stays owed in the accumulator, so nothing drifts.
+  const double tolerance = step * 1e-4;
+  while (step > 0 && fixedAccumulator_ + tolerance >= step) {
     fixedAccumulator_ -= step;
     clock_.inFixedStep = true;
     clock_.deltaTime = clock_.fixedDeltaTime;

@@ -287,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, FixedStepTest,
                          ::testing::Values(StepCase{0.02f, 0.02f, 1}, StepCase{1.0f / 60, 1.0f / 60, 1},
                                            StepCase{0.02f, 0.06f, 3}, StepCase{1.0f / 120, 0.025f, 3},
                                            StepCase{1.0f / 120, 5.0f / 120, 5},
-                                           StepCase{1.0f / 90, 5.0f / 90, 5}, StepCase{1.0f / 90, 0.1f, 9}));
+                                           StepCase{1.0f / 90, 5.0f / 90, 5}, StepCase{1.0f / 90, 0.1f, 9},
+                                           StepCase{1.0f / 60, 0.05f, 3}, StepCase{0.02f, 5 * 0.02f, 5}));
 
 }  // namespace
 
