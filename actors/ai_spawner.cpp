@@ -1,8 +1,8 @@
 #include "actors/ai_spawner.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "engine/log.h"
 

@@ -3,9 +3,9 @@
 // time per character (items_per_second) stays flat from a thousand characters to sixteen times
 // more.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
+
+#include <benchmark/benchmark.h>
 
 #include "actors/ai.h"
 #include "engine/engine.h"

@@ -3,9 +3,9 @@
 // warm-up of a level of 1,000 characters from warm pools. The drawn variant adds the renderer's
 // gathering and batching (into the null backend): what the window pays before the GPU.
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "actors/ai_spawner.h"
 #include "engine/alloc_counter.h"

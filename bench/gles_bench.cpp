@@ -10,12 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #define GLFW_INCLUDE_NONE
-#include <GLES3/gl3.h>
-
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <GLES3/gl3.h>
 
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"

@@ -1,10 +1,10 @@
 // Level generation on the shipped progression, as a warm-up does it: one list per level index,
 // fresh seed each time.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "actors/register_types.h"
 #include "engine/assets.h"

@@ -4,14 +4,14 @@
 // body and layer) against one entry per trigger. And the ground probe's sphere cast, which must
 // not allocate.
 
-#include <LinearMath/btAlignedAllocator.h>
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"

@@ -2,10 +2,10 @@
 // game long. The pool must not touch the heap once warm: allocs_per_cycle is the number of heap
 // allocations per take-out and release pair, and must read 0.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"

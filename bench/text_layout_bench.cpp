@@ -1,11 +1,11 @@
 // Laying out the HUD's labels again, as a label does whenever its text changes: once the
 // glyphs are baked, a layout must not touch the heap. allocs_per_layout must read 0.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/alloc_counter.h"
 #include "engine/ui/font.h"

@@ -6,7 +6,8 @@
 namespace Engine {
 
 bool WritePng(const std::string& path, const RgbaImage& image, std::string& error) {
-  const std::size_t expected = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+  const std::size_t expected =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) {
     error = "the image is empty or its pixels do not match its size";
     return false;

@@ -508,7 +508,8 @@ void Scene::DestroyComponentNow(Component& c) {
   Unregister(c);
   coroutines_.StopAllOf(c);
   auto& list = go.components_;
-  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& owned) { return owned.get() == &c; });
+  const auto it =
+      std::find_if(list.begin(), list.end(), [&](const auto& owned) { return owned.get() == &c; });
   TC_ASSERT(it != list.end(), "a component is listed on its object");
   if (it != list.end()) list.erase(it);
 }

@@ -162,7 +162,8 @@ void CoreController::GenerateLevel() {
 
 void CoreController::CreateCurrentSection() {
   const auto index = static_cast<std::size_t>(currentSectionIndex_);
-  TC_ASSERT(index < currentLevelPrefabs.size(), "the section to create is one of the level's drawn templates");
+  TC_ASSERT(index < currentLevelPrefabs.size(),
+            "the section to create is one of the level's drawn templates");
   Section* sectionTemplate = index < currentLevelPrefabs.size() ? currentLevelPrefabs[index].Get() : nullptr;
   currentSection_ = sectionTemplate ? CreateSection(*sectionTemplate) : nullptr;
 }

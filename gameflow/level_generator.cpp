@@ -1,8 +1,8 @@
 #include "gameflow/level_generator.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "engine/log.h"
 #include "toolkit/random/random_extensions.h"

@@ -1,8 +1,8 @@
 #include "gameflow/progression_def.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 int64_t LevelDef::DrawnPositions(bool hasInitial, bool hasFinal) const {
   const int64_t first = hasInitial ? 1 : 0;

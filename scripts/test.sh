@@ -2,10 +2,13 @@
 # Installs what is missing, builds, and runs every test: in the optimised development build,
 # under AddressSanitizer and UndefinedBehaviorSanitizer, in the release build (no tester
 # shortcuts, full optimisation: the build players get), and built by clang, the compiler of the
-# web build, whose warnings and template rules differ from GCC's.
+# web build, whose warnings and template rules differ from GCC's. Before building, every C++ file
+# is checked against .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+echo "== format"
+bash scripts/check_format.sh
 jobs="$(nproc)"
 for preset in dev asan release clang; do
   echo "== $preset build"

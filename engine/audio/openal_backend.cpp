@@ -1,10 +1,10 @@
 #include "engine/audio/openal_backend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <AL/al.h>
+#include <AL/alc.h>
 
 #include "engine/audio/audio_clip.h"
 

@@ -3,14 +3,15 @@
 
 #include "engine/physics/physics_world.h"
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include "engine/assert.h"
 #include "engine/game_object.h"
@@ -267,7 +268,8 @@ void PhysicsWorld::FreeDead() {
   if (pendingDead) std::erase_if(pending_, [](const ColliderRec* r) { return r->collider == nullptr; });
   for (ColliderRec* rec : deadColliders_) {
     const auto slot = static_cast<std::size_t>(rec->slot);
-    TC_ASSERT(slot < colliders_.size() && colliders_[slot].get() == rec, "a collider's slot holds its record");
+    TC_ASSERT(slot < colliders_.size() && colliders_[slot].get() == rec,
+              "a collider's slot holds its record");
     if (slot + 1 != colliders_.size()) {
       colliders_[slot] = std::move(colliders_.back());
       colliders_[slot]->slot = static_cast<int>(slot);

@@ -1,11 +1,11 @@
 #include "engine/ui/font.h"
 
-#include <stb/stb_truetype.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+
+#include <stb/stb_truetype.h>
 
 #include "engine/files.h"
 #include "engine/log.h"

@@ -1,9 +1,9 @@
 #include "engine/window/window.h"
 
-#include <GLFW/glfw3.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <GLFW/glfw3.h>
 
 #include "engine/log.h"
 

@@ -1,9 +1,9 @@
 #include "actors/positions.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "actors/ai_spawner.h"
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ambiance/ambiance_hide.h"
 #include "ambiance/ambiance_prefab_spawner.h"

@@ -1,11 +1,11 @@
 // The shipped ambiance catalogue: complete, consistent with the special materials and the
 // templates that read it, and applicable without a single error.
 
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ambiance/ambiance_controller.h"
 #include "ambiance/ambiance_hide.h"

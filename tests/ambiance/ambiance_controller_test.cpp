@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ambiance/rewarded_video_gate.h"
 #include "engine/render/render_settings.h"

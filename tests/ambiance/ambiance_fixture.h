@@ -2,11 +2,11 @@
 // A small ambiance catalogue built in code, a controller in a fresh scene, and a private
 // preference store, shared by the ambiance tests.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ambiance/ambiance_controller.h"
 #include "ambiance/ambiance_def.h"

@@ -1,9 +1,9 @@
 #include "app/app_settings.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"

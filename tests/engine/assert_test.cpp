@@ -1,9 +1,9 @@
 #include "engine/assert.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <string>
+
+#include <gtest/gtest.h>
 
 // The player's build must not pay for the checks, nor depend on what they call.
 TEST(Assert, EvaluatesItsConditionOnceWhenOnAndNeverWhenOff) {

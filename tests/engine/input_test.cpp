@@ -1,8 +1,8 @@
 #include "engine/input.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/screen.h"

@@ -1,8 +1,5 @@
 #include "engine/physics/physics.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-#include <gtest/gtest.h>
-
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -10,6 +7,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
 
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"

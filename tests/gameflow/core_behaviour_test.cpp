@@ -1,9 +1,9 @@
 #include "gameflow/core_behaviour.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/engine.h"
 

@@ -1,10 +1,10 @@
 #include "gameflow/core_def.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "progression_builder.h"
 

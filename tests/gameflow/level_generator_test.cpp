@@ -1,11 +1,11 @@
 #include "gameflow/level_generator.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "progression_builder.h"

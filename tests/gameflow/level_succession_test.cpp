@@ -1,10 +1,10 @@
 // What one level hands to the next through the game flow controller: with the progression's
 // removePreviousSectionsForNextGame set, a new level avoids the sections the previous one used.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "gameflow/core_controller.h"
 #include "launcher/register_all.h"

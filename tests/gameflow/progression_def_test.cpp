@@ -1,10 +1,10 @@
 #include "gameflow/progression_def.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "actors/register_types.h"
 #include "engine/engine.h"

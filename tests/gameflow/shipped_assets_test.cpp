@@ -3,10 +3,10 @@
 
 #include "support/shipped_assets.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "actors/ai.h"
 #include "actors/player.h"

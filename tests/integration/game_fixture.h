@@ -2,11 +2,11 @@
 // The real game, headless, on the shipped assets and real physics: a session driven by scripted
 // touches or by the autopilot.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "actors/ai.h"
 #include "actors/player.h"

@@ -1,9 +1,9 @@
 #include "launcher/asset_check.h"
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "launcher/register_all.h"
 

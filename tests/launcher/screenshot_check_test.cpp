@@ -2,13 +2,13 @@
 // window.screenshot makes it, then runs this suite with its path). Without that path the suite
 // has nothing to look at and skips.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ambiance/ambiance_def.h"
 #include "ambiance/ambiances_def.h"

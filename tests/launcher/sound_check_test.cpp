@@ -1,13 +1,13 @@
 // Listens to what the windowed game played while the ctest window.screenshot ran (OpenAL's
 // wave writer records it). Without that recording the suite has nothing to hear and skips.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <span>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/wav.h"
 #include "engine/files.h"

@@ -3,13 +3,13 @@
 // made from their templates, and the scene advanced frame by frame at the physics step, so each
 // frame runs exactly one step and a count of frames is a count of steps.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+
+#include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
 #include "toolkit/fx/fx.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/animator.h"
 #include "engine/engine.h"

@@ -1,7 +1,5 @@
 #include "engine/random.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "toolkit/random/random_extensions.h"
 #include "toolkit/random/random_pool.h"

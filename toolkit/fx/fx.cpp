@@ -5,8 +5,7 @@
 
 namespace Vorn::Toolkit {
 
-void FX::TryPlayInstance(FX* fxTemplate, Engine::Transform* spawnerObj,
-                         Engine::Transform* otherParent) {
+void FX::TryPlayInstance(FX* fxTemplate, Engine::Transform* spawnerObj, Engine::Transform* otherParent) {
   if (!fxTemplate) return;
   fxTemplate->PlayInstance(spawnerObj, otherParent);
 }

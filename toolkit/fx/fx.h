@@ -36,8 +36,7 @@ class FX : public Engine::Component {
   std::string cameraTrigger;
   Engine::Ref<Engine::Transform> defaultSpawningCont;
 
-  static void TryPlayInstance(FX* fxTemplate, Engine::Transform* spawnerObj,
-                              Engine::Transform* otherParent);
+  static void TryPlayInstance(FX* fxTemplate, Engine::Transform* spawnerObj, Engine::Transform* otherParent);
   FX* PlayInstance(Engine::Transform* spawnerObj, Engine::Transform* otherParent);
   void PlayNow() { PlayInstance(nullptr, nullptr); }
   void StopParticles();

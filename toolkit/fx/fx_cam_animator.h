@@ -20,9 +20,7 @@ class FXCamAnimator : public Engine::Component {
 
   void Trigger(std::string_view name);
 
-  static void Reflect(Engine::Fields<FXCamAnimator>& f) {
-    f.Field("animator", &FXCamAnimator::animator);
-  }
+  static void Reflect(Engine::Fields<FXCamAnimator>& f) { f.Field("animator", &FXCamAnimator::animator); }
 };
 
 }  // namespace Vorn::Toolkit

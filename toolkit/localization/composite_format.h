@@ -7,11 +7,11 @@
 //
 // "{{" and "}}" stand for literal braces. Values beyond the last hole are ignored.
 
-#include <fmt/format.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <fmt/format.h>
 
 namespace Vorn::Toolkit::Localization {
 

@@ -13,10 +13,10 @@
 // With autoSetLang set, the device language is picked when the manager is created. Empty
 // entries of the list are passed over, as if they were not there.
 
-#include <fmt/format.h>
-
 #include <string>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "engine/event.h"
 #include "engine/object.h"

@@ -1,9 +1,9 @@
 #include "toolkit/vibration/recording_java_bridge.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-
-#include <algorithm>
 
 namespace Vorn::Toolkit {
 
