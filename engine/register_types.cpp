@@ -18,6 +18,11 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Engine {
 
@@ -31,6 +36,13 @@ void RegisterEngineTypes() {
   TypeRegistry::Component<Animator>("Animator");
   TypeRegistry::Component<Text>("Text");
   TypeRegistry::Component<Image>("Image");
+  TypeRegistry::Component<Canvas>("Canvas");
+  TypeRegistry::Component<RectTransform>("RectTransform");
+  TypeRegistry::Component<SafeArea>("SafeArea");
+  TypeRegistry::Component<CanvasGroup>("CanvasGroup");
+  TypeRegistry::Component<EventSystem>("EventSystem");
+  TypeRegistry::Component<Button>("Button");
+  TypeRegistry::Component<Toggle>("Toggle");
   TypeRegistry::DataAsset<Texture>("Texture");
   TypeRegistry::DataAsset<Shader>("Shader");
   TypeRegistry::DataAsset<Material>("Material");

@@ -1,0 +1,55 @@
+#pragma once
+// A headless canvas to build UI trees on in tests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace UiTest {
+
+struct Layout {
+  Engine::Vector2 anchorMin{0.5f, 0.5f};
+  Engine::Vector2 anchorMax{0.5f, 0.5f};
+  Engine::Vector2 pivot{0.5f, 0.5f};
+  Engine::Vector2 position{0, 0};
+  Engine::Vector2 size{100, 100};
+};
+
+class CanvasFixture : public ::testing::Test {
+ protected:
+  CanvasFixture()
+      : canvas(scene.CreateGameObject("Canvas").AddComponent<Engine::Canvas>()),
+        canvasRect(canvas.GameObject().AddComponent<Engine::RectTransform>()) {}
+
+  // Reference-sized portrait screen, so canvas units are pixels unless a test changes it.
+  Engine::RectTransform& Element(const std::string& name, const Layout& layout,
+                                 Engine::RectTransform* parent = nullptr) {
+    Engine::GameObject& go =
+        scene.CreateGameObject(name, parent ? &parent->Transform() : &canvas.Transform());
+    auto& rect = go.AddComponent<Engine::RectTransform>();
+    rect.SetAnchorMin(layout.anchorMin);
+    rect.SetAnchorMax(layout.anchorMax);
+    rect.SetPivot(layout.pivot);
+    rect.SetAnchoredPosition(layout.position);
+    rect.SetSizeDelta(layout.size);
+    return rect;
+  }
+
+  Engine::Scene scene;
+  Engine::Canvas& canvas;
+  Engine::RectTransform& canvasRect;
+};
+
+inline void ExpectRect(const Engine::Rect& actual, const Engine::Rect& expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.width, expected.width, tolerance);
+  EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
+
+}  // namespace UiTest
