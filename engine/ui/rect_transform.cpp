@@ -46,8 +46,8 @@ void RectTransform::Ensure() const {
     // The canvas's rectangle is the screen in canvas units; its own scale would only shrink
     // the picture away from the screen's edges, so it is left out.
     size_ = canvas_->Size();
-    origin_ = pivot_ * size_;
-    scale_ = {1, 1};
+    origin_ = drawOrigin_ = pivot_ * size_;
+    scale_ = drawFactor_ = {1, 1};
     pixelScale_ = canvas_->ScaleFactor();
   } else {
     const Rect parentRect = ParentRect();
@@ -58,10 +58,13 @@ void RectTransform::Ensure() const {
     if (const RectTransform* parent = parent_.Get()) {
       origin_ = parent->origin_ + parent->scale_ * pivotInParent;
       scale_ = parent->scale_ * ownScale;
+      drawOrigin_ = parent->drawOrigin_ + parent->drawFactor_ * pivotInParent;
+      drawFactor_ = parent->drawFactor_ * ownScale * drawScale_;
       pixelScale_ = parent->pixelScale_;
     } else {
-      origin_ = pivotInParent;
+      origin_ = drawOrigin_ = pivotInParent;
       scale_ = ownScale;
+      drawFactor_ = ownScale * drawScale_;
       pixelScale_ = 1;
     }
   }
@@ -116,7 +119,7 @@ Rect RectTransform::ScreenRect() const {
 
 Vector2 RectTransform::LocalToScreen(Vector2 local) const {
   Ensure();
-  return (origin_ + scale_ * local) * pixelScale_;
+  return (drawOrigin_ + drawFactor_ * local) * pixelScale_;
 }
 
 Canvas* RectTransform::GetCanvas() const {

@@ -45,6 +45,12 @@ class RectTransform : public Component {
   // Stretches over the whole parent: anchors at the corners, no offset, no extra size.
   void Fill();
 
+  // Scales what the element and everything below it draw, about its pivot, and leaves where
+  // they take touches alone: press feedback that must not pull a button away from the finger
+  // holding it (a tap near the edge of a shrinking button still lands on it).
+  Vector2 DrawScale() const { return drawScale_; }
+  void SetDrawScale(Vector2 v) { Set(drawScale_, v); }
+
   // The pivot's position relative to the parent's pivot, in the parent's units; setting it
   // moves the anchored position and leaves the anchors alone.
   Vector2 LocalPosition() const;
@@ -56,7 +62,8 @@ class RectTransform : public Component {
   Rect CanvasRect() const;
   // The rectangle in screen pixels.
   Rect ScreenRect() const;
-  // A point of the element's own units (relative to its pivot) in screen pixels.
+  // A point of the element's own units (relative to its pivot) in screen pixels, where it is
+  // drawn (draw scales included).
   Vector2 LocalToScreen(Vector2 local) const;
 
   // The canvas this element lays out in; nullptr when it lies under none.
@@ -79,11 +86,15 @@ class RectTransform : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0, 0};
   Vector2 sizeDelta_{100, 100};
+  Vector2 drawScale_{1, 1};
   uint32_t settingsVersion_ = 0;
 
   // Layout cache: canvas point = origin_ + scale_ * local point; pixels = canvas * pixelScale_.
+  // The same with the draw scales for drawing.
   mutable Vector2 origin_{0, 0};
   mutable Vector2 scale_{1, 1};
+  mutable Vector2 drawOrigin_{0, 0};
+  mutable Vector2 drawFactor_{1, 1};
   mutable Vector2 size_{0, 0};
   mutable float pixelScale_ = 1;
   mutable uint64_t stamp_ = 0;  // moves at every recomputation

@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Engine {
 
@@ -26,14 +27,9 @@ void Selectable::OnPointerUp(const PointerEventData& /*event*/) {
 void Selectable::SetPressed(bool pressed) {
   if (pressed == pressed_) return;
   pressed_ = pressed;
-  if (pressedScale != 1) {
-    Engine::Transform& t = Transform();
-    if (pressed) {
-      releasedScale_ = t.LocalScale();
-      t.SetLocalScale(releasedScale_ * pressedScale);
-    } else {
-      t.SetLocalScale(releasedScale_);
-    }
+  if (auto* rect = GetComponent<RectTransform>()) {
+    const float scale = pressed ? pressedScale : 1;
+    rect->SetDrawScale({scale, scale});
   }
   RefreshLook();
 }

@@ -7,8 +7,8 @@
 //                     when none is named
 //   normalColor, pressedColor, disabledColor — the tint of each state; the designer's colour
 //                     of the graphic is multiplied by it, never replaced
-//   pressedScale    — the widget's Transform scale while pressed, relative to its own scale
-//                     (1: no change)
+//   pressedScale    — the widget's drawn size while pressed, relative to its own (1: no
+//                     change); its touch area keeps its size (RectTransform::SetDrawScale)
 //
 // Pressed lasts from the touch's down on the widget to its up, wherever the finger goes.
 
@@ -52,7 +52,6 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void SetPressed(bool pressed);
 
   bool pressed_ = false;
-  Vector3 releasedScale_{1, 1, 1};
   enum class Look { None, Normal, Pressed, Disabled };
   Look shown_ = Look::None;
 };

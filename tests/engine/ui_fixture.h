@@ -20,13 +20,13 @@ struct Layout {
   Engine::Vector2 size{100, 100};
 };
 
-class CanvasFixture : public ::testing::Test {
- protected:
-  CanvasFixture()
+// A scene with a canvas on the reference-sized portrait screen, so canvas units are pixels
+// unless a test changes the screen.
+struct CanvasWorld {
+  CanvasWorld()
       : canvas(scene.CreateGameObject("Canvas").AddComponent<Engine::Canvas>()),
         canvasRect(canvas.GameObject().AddComponent<Engine::RectTransform>()) {}
 
-  // Reference-sized portrait screen, so canvas units are pixels unless a test changes it.
   Engine::RectTransform& Element(const std::string& name, const Layout& layout,
                                  Engine::RectTransform* parent = nullptr) {
     Engine::GameObject& go =
@@ -44,6 +44,8 @@ class CanvasFixture : public ::testing::Test {
   Engine::Canvas& canvas;
   Engine::RectTransform& canvasRect;
 };
+
+class CanvasFixture : public ::testing::Test, public CanvasWorld {};
 
 inline void ExpectRect(const Engine::Rect& actual, const Engine::Rect& expected, float tolerance = 1e-3f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
