@@ -22,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine {
@@ -43,6 +44,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Component<EventSystem>("EventSystem");
   TypeRegistry::Component<Button>("Button");
   TypeRegistry::Component<Toggle>("Toggle");
+  TypeRegistry::Component<InputField>("InputField");
   TypeRegistry::DataAsset<Texture>("Texture");
   TypeRegistry::DataAsset<Shader>("Shader");
   TypeRegistry::DataAsset<Material>("Material");

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scripted_touches.h"
+#include "engine/text.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "tests/engine/ui_fixture.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class UiInputFieldTest : public UiTest::CanvasFixture {
+ protected:
+  UiInputFieldTest()
+      : rect(Element("Field", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 80}})),
+        field(AddField()),
+        label(scene.CreateGameObject("Label", &rect.Transform()).AddComponent<Text>()),
+        hint(scene.CreateGameObject("Hint", &rect.Transform()).AddComponent<Text>()) {
+    scene.CreateGameObject("EventSystem").AddComponent<EventSystem>();
+    Input::Install(scene, touches);
+    field.textComponent = &label;
+    field.placeholder = &hint;
+    field.onValueChanged.Add([this](const std::string& s) { log.push_back("changed " + s); });
+    field.onSubmit.Add([this](const std::string& s) { log.push_back("submit " + s); });
+    field.onEndEdit.Add([this](const std::string& s) { log.push_back("end " + s); });
+  }
+  InputField& AddField() {
+    rect.GameObject().AddComponent<Image>();
+    return rect.GameObject().AddComponent<InputField>();
+  }
+  void Type(const std::u32string& characters) {
+    for (char32_t c : characters) field.TypeCharacter(c);
+  }
+  void Play() {
+    while (!touches.Finished()) scene.Frame(kFrame);
+    scene.Frame(kFrame);
+  }
+
+  ScriptedTouches touches;
+  RectTransform& rect;
+  InputField& field;
+  Text& label;
+  Text& hint;
+  std::vector<std::string> log;
+};
+
+TEST_F(UiInputFieldTest, EditsKeepWholeCharactersAndTheLimit) {
+  struct Case {
+    const char* what;
+    int limit;
+    std::u32string typed;
+    int left;        // caret moves to the left before the next part
+    int backspaces;  // then deletes before the caret
+    std::u32string more;
+    std::string expected;
+    int caret;
+  };
+  const Case cases[] = {
+      {"plain typing", 0, U"hello", 0, 0, U"", "hello", 5},
+      {"backspace removes a whole accented letter", 0, U"caf\u00e9", 0, 1, U"e", "cafe", 4},
+      {"typing in the middle", 0, U"ac", 1, 0, U"b", "abc", 2},
+      {"Cyrillic and Japanese", 0, U"\u043c\u0438\u0440\u65e5", 1, 1, U"\u0440", "\u043c\u0438\u0440\u65e5", 3},
+      {"the limit counts characters", 3, U"\u65e5\u672c\u8a9e\u3067\u3059", 0, 0, U"", "\u65e5\u672c\u8a9e", 3},
+      {"control characters are ignored", 0, U"a\tb\n\x7f", 0, 0, U"", "ab", 2},
+      {"backspace at the start does nothing", 0, U"ab", 2, 3, U"", "ab", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field.DeactivateInputField();
+    field.SetText("");
+    field.characterLimit = c.limit;
+    field.ActivateInputField();
+    Type(c.typed);
+    field.SetCaretPosition(field.CaretPosition() - c.left);
+    for (int i = 0; i < c.backspaces; ++i) field.Backspace();
+    Type(c.more);
+    EXPECT_EQ(field.text(), c.expected);
+    EXPECT_EQ(field.CaretPosition(), c.caret);
+    EXPECT_EQ(label.text(), c.expected);
+  }
+}
+
+TEST_F(UiInputFieldTest, TapEditsAndReturnSubmitsOnce) {
+  EXPECT_TRUE(hint.Enabled());
+  field.TypeCharacter(U'x');
+  EXPECT_EQ(field.text(), "") << "typing before a tap goes nowhere";
+
+  touches.Script().Press({200, 140}).Release();
+  Play();
+  ASSERT_TRUE(field.IsFocused());
+  EXPECT_TRUE(field.CaretVisible());
+  field.SetText("\u65e5\u672c\u8a9e\u3067\u3059");
+  field.characterLimit = 2;
+  field.SetText("\u65e5\u672c\u8a9e\u3067\u3059");
+  EXPECT_EQ(field.text(), "\u65e5\u672c") << "a text set by code keeps the limit too";
+  field.characterLimit = 0;
+  field.SetText("");
+  log.clear();
+  Type(U"Bo");
+  EXPECT_FALSE(hint.Enabled());
+  touches.Script().TapKey(Key::Backspace).TapKey(Key::Return);
+  Play();
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_EQ(log, (std::vector<std::string>{"changed B", "changed Bo", "changed B", "submit B", "end B"}));
+}
+
+TEST_F(UiInputFieldTest, TouchElsewhereEndsEditingWithoutSubmitting) {
+  field.SetText("Ann");
+  touches.Script().Press({200, 140}).Release();
+  Play();
+  ASSERT_TRUE(field.IsFocused());
+  log.clear();
+  touches.Script().Press({900, 1500}).Release();
+  Play();
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_EQ(log, (std::vector<std::string>{"end Ann"}));
+
+  field.interactable = false;
+  touches.Script().Press({200, 140}).Release();
+  Play();
+  EXPECT_FALSE(field.IsFocused()) << "a field that is not interactable does not edit";
+}
+
+}  // namespace
