@@ -175,7 +175,8 @@ void EventSystem::End(const Touch& touch, bool canceled) {
   Ref<Engine::GameObject> dragRef(drag);
   Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(event); });
   if (eligible && pressedRef && FindHandler<IPointerClickHandler>(hit) == pressedRef.Get())
-    Execute<IPointerClickHandler>(pressedRef.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(event); });
+    Execute<IPointerClickHandler>(pressedRef.Get(),
+                                  [&](IPointerClickHandler& h) { h.OnPointerClick(event); });
   Execute<IEndDragHandler>(dragRef.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(event); });
 }
 

@@ -36,9 +36,9 @@ class Canvas;
 class Graphic;
 
 struct PointerEventData {
-  Vector2 position{0, 0};       // screen pixels, bottom-left origin
-  Vector2 delta{0, 0};          // since the previous event of this touch
-  Vector2 pressPosition{0, 0};  // where the touch began
+  Vector2 position{0, 0};             // screen pixels, bottom-left origin
+  Vector2 delta{0, 0};                // since the previous event of this touch
+  Vector2 pressPosition{0, 0};        // where the touch began
   Engine::GameObject* hit = nullptr;  // the front-most object under the pointer, if any
 };
 

@@ -49,7 +49,8 @@ constexpr float kBlinkPeriod = 1.0f;  // seconds for one on and off
 }  // namespace
 
 int InputField::CharacterCount() const {
-  return static_cast<int>(std::count_if(text_.begin(), text_.end(), [](char b) { return !IsContinuation(b); }));
+  return static_cast<int>(
+      std::count_if(text_.begin(), text_.end(), [](char b) { return !IsContinuation(b); }));
 }
 
 std::size_t InputField::ByteOffset(int characters) const {

@@ -40,7 +40,9 @@ void Selectable::RefreshLook() {
   shown_ = look;
   Graphic* graphic = TargetGraphic();
   if (!graphic) return;
-  graphic->SetTint(look == Look::Disabled ? disabledColor : look == Look::Pressed ? pressedColor : normalColor);
+  graphic->SetTint(look == Look::Disabled  ? disabledColor
+                   : look == Look::Pressed ? pressedColor
+                                           : normalColor);
 }
 
 void Selectable::OnEnable() {

@@ -95,11 +95,15 @@ TEST(UiRaycast, FindsTheFrontMostTargetFirst) {
   };
   const Case cases[] = {
       {"as built", [](EventsWorld&, Stack&) {}, "Front", "Back"},
-      {"not a raycast target", [](EventsWorld&, Stack& s) { s.front.raycastTarget = false; }, "Child", "Back"},
+      {"not a raycast target", [](EventsWorld&, Stack& s) { s.front.raycastTarget = false; }, "Child",
+       "Back"},
       {"disabled graphic", [](EventsWorld&, Stack& s) { s.front.SetEnabled(false); }, "Child", "Back"},
-      {"inactive object", [](EventsWorld&, Stack& s) { s.front.GameObject().SetActive(false); }, "Child", "Back"},
+      {"inactive object", [](EventsWorld&, Stack& s) { s.front.GameObject().SetActive(false); }, "Child",
+       "Back"},
       {"a group that stops raycasts",
-       [](EventsWorld&, Stack& s) { s.front.GameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+       [](EventsWorld&, Stack& s) {
+         s.front.GameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+       },
        "Child", "Back"},
       {"a group that stops raycasts above a group that ignores it",
        [](EventsWorld&, Stack& s) {
@@ -183,24 +187,45 @@ TEST_F(UiEventsTest, TouchesMakeDownUpClickAndDragSequences) {
     std::vector<std::string> events;
   };
   const Case cases[] = {
-      {"tap", [](TouchScript& s) { s.Press({750, 150}).Hold(2).Release(); },
+      {"tap",
+       [](TouchScript& s) {
+         s.Press({750, 150}).Hold(2).Release();
+       },
        {"Button down", "Button up", "Button click"}},
-      {"tap on the list itself", [](TouchScript& s) { s.Press({50, 50}).Release(); },
+      {"tap on the list itself",
+       [](TouchScript& s) {
+         s.Press({50, 50}).Release();
+       },
        {"List down", "List up", "List click"}},
       {"a wobble under the drag threshold is still a tap",
-       [](TouchScript& s) { s.Press({150, 150}).DragTo({155, 152}, 2).Release(); },
+       [](TouchScript& s) {
+         s.Press({150, 150}).DragTo({155, 152}, 2).Release();
+       },
        {"Item down", "Item up", "Item click"}},
       {"slid off before the release",
-       [](TouchScript& s) { s.Press({750, 150}).DragTo({1000, 1000}, 3).Release(); }, {"Button down", "Button up"}},
+       [](TouchScript& s) {
+         s.Press({750, 150}).DragTo({1000, 1000}, 3).Release();
+       },
+       {"Button down", "Button up"}},
       {"pressed on nothing, released on the button",
-       [](TouchScript& s) { s.Press({1000, 150}).DragTo({750, 150}, 2).Release(); }, {}},
+       [](TouchScript& s) {
+         s.Press({1000, 150}).DragTo({750, 150}, 2).Release();
+       },
+       {}},
       {"a scroll takes the touch from the item",
-       [](TouchScript& s) { s.Press({150, 150}).DragTo({150, 250}, 2).Release(); },
+       [](TouchScript& s) {
+         s.Press({150, 150}).DragTo({150, 250}, 2).Release();
+       },
        {"Item down", "Item up", "List begin", "List drag", "List drag", "List end"}},
-      {"canceled by the platform", [](TouchScript& s) { s.Press({150, 150}).Hold(1).Cancel(); },
+      {"canceled by the platform",
+       [](TouchScript& s) {
+         s.Press({150, 150}).Hold(1).Cancel();
+       },
        {"Item down", "Item up"}},
       {"a dragged knob keeps its own press",
-       [](TouchScript& s) { s.Press({450, 150}).DragTo({450, 170}, 1).Hold(1).Release(); },
+       [](TouchScript& s) {
+         s.Press({450, 150}).DragTo({450, 170}, 1).Hold(1).Release();
+       },
        {"Knob down", "Knob begin", "Knob drag", "Knob up", "Knob click", "Knob end"}},
   };
   for (const Case& c : cases) {
@@ -228,7 +253,8 @@ TEST_F(UiEventsTest, SwitchingTheEventSystemOffEndsThePressOnce) {
 
 class UiWidgetsTest : public UiEventsTest {
  public:
-  UiWidgetsTest() : image(Box("Button", {100, 100, 200, 100})), button(image.GameObject().AddComponent<Button>()) {
+  UiWidgetsTest()
+      : image(Box("Button", {100, 100, 200, 100})), button(image.GameObject().AddComponent<Button>()) {
     button.onClick.Add([this] { ++clicks; });
     button.pressedScale = 0.9f;
   }
@@ -266,7 +292,8 @@ TEST_F(UiWidgetsTest, ButtonThatIsNotInteractableBlocksButNeverClicks) {
   };
   const Case cases[] = {
       {"its own flag", [](UiWidgetsTest& t) { t.button.interactable = false; }},
-      {"a group above", [](UiWidgetsTest& t) { t.canvas.GameObject().AddComponent<CanvasGroup>().interactable = false; }},
+      {"a group above",
+       [](UiWidgetsTest& t) { t.canvas.GameObject().AddComponent<CanvasGroup>().interactable = false; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

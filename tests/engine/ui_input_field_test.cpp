@@ -66,8 +66,10 @@ TEST_F(UiInputFieldTest, EditsKeepWholeCharactersAndTheLimit) {
       {"plain typing", 0, U"hello", 0, 0, U"", "hello", 5},
       {"backspace removes a whole accented letter", 0, U"caf\u00e9", 0, 1, U"e", "cafe", 4},
       {"typing in the middle", 0, U"ac", 1, 0, U"b", "abc", 2},
-      {"Cyrillic and Japanese", 0, U"\u043c\u0438\u0440\u65e5", 1, 1, U"\u0440", "\u043c\u0438\u0440\u65e5", 3},
-      {"the limit counts characters", 3, U"\u65e5\u672c\u8a9e\u3067\u3059", 0, 0, U"", "\u65e5\u672c\u8a9e", 3},
+      {"Cyrillic and Japanese", 0, U"\u043c\u0438\u0440\u65e5", 1, 1, U"\u0440", "\u043c\u0438\u0440\u65e5",
+       3},
+      {"the limit counts characters", 3, U"\u65e5\u672c\u8a9e\u3067\u3059", 0, 0, U"", "\u65e5\u672c\u8a9e",
+       3},
       {"control characters are ignored", 0, U"a\tb\n\x7f", 0, 0, U"", "ab", 2},
       {"backspace at the start does nothing", 0, U"ab", 2, 3, U"", "ab", 0},
   };

@@ -28,9 +28,7 @@ TEST_F(UiLayoutTest, AnchorsPivotAndStretchPlaceTheRectangle) {
       {"pivot at its top-left", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}}, {540, 910, 100, 50}},
       {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {20, 20, 1040, 1880}},
       {"bottom band", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-20, 100}}, {10, 30, 1060, 100}},
-      {"stretched, pivot off centre, moved",
-       {{0, 0}, {1, 1}, {0, 0}, {5, 7}, {0, 0}},
-       {5, 7, 1080, 1920}},
+      {"stretched, pivot off centre, moved", {{0, 0}, {1, 1}, {0, 0}, {5, 7}, {0, 0}}, {5, 7, 1080, 1920}},
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.what);
