@@ -181,6 +181,9 @@ void EventSystem::End(const Touch& touch, bool canceled) {
 }
 
 void EventSystem::Update() {
+  // With two systems enabled the touch would be delivered twice; only the first one works.
+  const auto& enabled = Scene().Statics<EventSystemList>().enabled;
+  if (enabled.empty() || enabled.front() != this) return;
   Process(Input::TouchCount() > 0 ? Input::GetTouch(0) : Touch{});
 }
 

@@ -16,7 +16,8 @@
 //   touch canceled -> OnPointerUp and OnEndDrag, never a click
 //
 // Handlers are components implementing the interfaces below; only active and enabled ones
-// receive events, and every handler of the interface on the chosen object receives it.
+// receive events, and every handler of the interface on the chosen object receives it. Only
+// the first enabled event system of a scene handles the touch.
 //
 // IsOverUI(point) answers whether a screen point lies over a graphic that takes touches: what
 // the gameplay asks so that a touch starting on a button does not tilt the level.

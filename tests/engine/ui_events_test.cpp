@@ -238,6 +238,14 @@ TEST_F(UiEventsTest, TouchesMakeDownUpClickAndDragSequences) {
   }
 }
 
+TEST_F(UiEventsTest, ASecondEventSystemDeliversNothing) {
+  Handler<ClickRecorder>(Box("Button", {0, 0, 200, 200}));
+  scene.CreateGameObject("Spare").AddComponent<EventSystem>();
+  touches.Script().Press({100, 100}).Release();
+  Play();
+  EXPECT_EQ(log, (std::vector<std::string>{"Button down", "Button up", "Button click"}));
+}
+
 TEST_F(UiEventsTest, SwitchingTheEventSystemOffEndsThePressOnce) {
   Image& button = Box("Button", {0, 0, 200, 200});
   Handler<ClickRecorder>(button);
