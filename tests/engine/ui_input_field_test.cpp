@@ -31,6 +31,8 @@ class UiInputFieldTest : public UiTest::CanvasFixture {
     field.onSubmit.Add([this](const std::string& s) { log.push_back("submit " + s); });
     field.onEndEdit.Add([this](const std::string& s) { log.push_back("end " + s); });
   }
+  // The scene outlives the log; its teardown would end the editing into a log already gone.
+  ~UiInputFieldTest() override { field.DeactivateInputField(); }
   InputField& AddField() {
     rect.GameObject().AddComponent<Image>();
     return rect.GameObject().AddComponent<InputField>();
