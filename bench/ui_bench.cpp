@@ -3,9 +3,9 @@
 // frame while a finger drags over it. Once laid out the UI must not touch the heap:
 // allocs_per_frame must read 0.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"

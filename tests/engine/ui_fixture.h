@@ -1,9 +1,9 @@
 #pragma once
 // A headless canvas to build UI trees on in tests.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/screen.h"
