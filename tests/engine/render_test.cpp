@@ -20,18 +20,14 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/screen.h"
+#include "support/expect_color.h"
 #include "support/scene_fixture.h"
 
 using namespace Engine;
 
 namespace {
 
-void ExpectColorNear(const Color& actual, const Color& expected) {
-  EXPECT_NEAR(actual.r, expected.r, 1e-4f);
-  EXPECT_NEAR(actual.g, expected.g, 1e-4f);
-  EXPECT_NEAR(actual.b, expected.b, 1e-4f);
-  EXPECT_NEAR(actual.a, expected.a, 1e-4f);
-}
+using TestSupport::ExpectColorNear;
 
 // ---- materials ------------------------------------------------------------------------------
 

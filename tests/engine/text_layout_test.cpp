@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "engine/ui/font.h"
+#include "support/expect_color.h"
 #include "support/temp_dir.h"
 
 using namespace Engine;
@@ -126,10 +127,7 @@ int Coverage(const Font& font, const GlyphQuad& q) {
 }
 
 void ExpectColor(const Color& actual, const Color& expected) {
-  EXPECT_NEAR(actual.r, expected.r, 1e-3f);
-  EXPECT_NEAR(actual.g, expected.g, 1e-3f);
-  EXPECT_NEAR(actual.b, expected.b, 1e-3f);
-  EXPECT_NEAR(actual.a, expected.a, 1e-3f);
+  TestSupport::ExpectColorNear(actual, expected, 1e-3f);
 }
 
 // ---- line breaks ----------------------------------------------------------------------------
