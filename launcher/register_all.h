@@ -8,6 +8,7 @@
 #include "engine/register_types.h"
 #include "gameflow/register_types.h"
 #include "toolkit/register_types.h"
+#include "ui/register_types.h"
 
 namespace Launcher {
 
@@ -18,6 +19,7 @@ inline void RegisterAllTypes() {
   RegisterGameflowTypes();
   RegisterActorsTypes();
   RegisterAppTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace Launcher

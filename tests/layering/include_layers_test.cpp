@@ -25,9 +25,13 @@ struct Library {
   std::vector<std::string> folders;
 };
 const std::vector<Library> kLibraries = {
-    {"engine", "engine", {"engine"}},   {"toolkit", "toolkit", {"toolkit"}},
-    {"game", "ambiance", {"ambiance"}}, {"game", "play", {"gameflow", "actors"}},
-    {"game", "app", {"app"}},           {"launcher", "launcher", {"launcher"}},
+    {"engine", "engine", {"engine"}},
+    {"toolkit", "toolkit", {"toolkit"}},
+    {"game", "ambiance", {"ambiance"}},
+    {"game", "play", {"gameflow", "actors"}},
+    {"game", "app", {"app"}},
+    {"game", "ui", {"ui"}},
+    {"launcher", "launcher", {"launcher"}},
 };
 // Folders whose sources may include anything.
 const std::set<std::string> kFree = {"tests", "bench"};
@@ -148,14 +152,14 @@ TEST(IncludeLayers, ATreeWithUpwardIncludesHasEachNamedByFileAndLine) {
           "actors/reads_flow.h:6: includes \"gameflow/level_generator.h\": actors/ may include from "
           "gameflow/ only core_behaviour.h, core_def.h and core_controller.h",
           "ambiance/reads_play.h:6: includes \"actors/ai.h\": library ambiance may not include from "
-          "play, which comes after it (ambiance <- play <- app)",
+          "play, which comes after it (ambiance <- play <- app <- ui)",
           "app/uses_play.h:6: includes \"launcher/options.h\": the game layer may not include from "
           "the launcher layer above it",
+          "editor/: holds sources but belongs to no library of the layering table",
           "engine/upward.h:7: includes \"toolkit/fsm/state_base.h\": the engine layer may not include "
           "from the toolkit layer above it",
           "engine/upward.h:8: includes \"tests/support/scene_fixture.h\": tests/ is no library",
           "toolkit/sub/deep.h:5: includes \"app/saved_data.h\": the toolkit layer may not include "
-          "from the game layer above it",
-          "ui/: holds sources but belongs to no library of the layering table"))
+          "from the game layer above it"))
       << Lines(problems);
 }

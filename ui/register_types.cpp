@@ -1,0 +1,5 @@
+#include "ui/register_types.h"
+
+#include "engine/registry.h"
+
+void RegisterUiTypes() {}
