@@ -106,6 +106,14 @@ bool Input::GetKeyUp(Key key) {
   return s && Test(s->up, key);
 }
 
+bool Input::GetBackDown() {
+  return GetKeyDown(Key::Escape);
+}
+
+bool Input::GetBackUp() {
+  return GetKeyUp(Key::Escape);
+}
+
 void Input::Install(Scene& scene, TouchSource& source) {
   InputState& s = scene.Statics<InputState>();
   if (!s.installed) {

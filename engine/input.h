@@ -2,7 +2,8 @@
 // Touch and key input of the current scene.
 //
 //   Input        — what game code reads each frame: Input::TouchCount / GetTouch (the first
-//                  touch at index 0), GetKey / GetKeyDown / GetKeyUp
+//                  touch at index 0), GetKey / GetKeyDown / GetKeyUp, and the back action
+//                  (GetBackDown / GetBackUp)
 //   TouchSource  — what a platform implements: one Poll per frame that reports where the
 //                  pointer is, whether it is down, and which keys are held (the window maps the
 //                  mouse onto it; ScriptedTouches in engine/scripted_touches.h drives tests and
@@ -45,7 +46,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Canceled;
 };
 
-// Escape doubles as the system back key (the Android back button arrives as Escape).
+// Escape doubles as the system back key: the Android and browser back buttons arrive as Escape,
+// and the back action that menus follow is read from it.
 // clang-format off
 enum class Key : uint8_t {
   Escape, Return, Space, Backspace, Tab, LeftShift, LeftControl,
@@ -101,6 +103,12 @@ class Input {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);  // went down this frame
   static bool GetKeyUp(Key key);    // went up this frame
+
+  // The back action: the Escape key, where every platform's back button arrives. Menus act on
+  // its release, as a phone's back button does. Code asks for the action rather than the key,
+  // so the mapping stays in one place.
+  static bool GetBackDown();
+  static bool GetBackUp();
 
   // Polls source at the start of each frame of scene; installing again swaps the source.
   static void Install(Scene& scene, TouchSource& source);

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/input.h"
 #include "engine/render/renderer.h"
 #include "engine/window/frame_pacer.h"
 #include "launcher/autopilot.h"
@@ -55,7 +54,6 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
       const float dt = fixedStep ? session.Loop().FrameStep() : measured;
       session.Step(dt);
       shell.AfterFrame(dt);
-      if (Engine::Input::GetKeyDown(Engine::Key::Escape)) window.RequestClose();
       ++frame;
       if (frame == options.frames && !options.screenshot.empty()) {
         if (output->Screenshot(options.screenshot, error)) {

@@ -7,9 +7,10 @@
 //
 // Until the game has its screens, a small shell stands in for the menus: the saved level
 // starts at once, and a few seconds after a win or a loss the next level (or the same one
-// again) starts. Escape, the back key, closes the game. With a screenshot path the run uses the
-// fixed frame step, so the picture is the same on every machine (still paced to the frame rate,
-// so the sound keeps time), and writes the last frame.
+// again) starts. The window's close button ends the game; Escape is the back key, which goes
+// to the menus. With a screenshot path the run uses the fixed frame step, so the picture is the
+// same on every machine (still paced to the frame rate, so the sound keeps time), and writes
+// the last frame.
 
 #include <cstdint>
 #include <string>

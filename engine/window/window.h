@@ -13,7 +13,8 @@
 //
 // A touch screen arrives as the mouse: the display server emulates the pointer from the first
 // touch. WindowInput (window_input.h) turns the events into touches and keys. The back key is
-// Escape.
+// Escape: it reaches the menus as the back action and never closes the window, which closes
+// from its close button only.
 
 #include <functional>
 #include <memory>

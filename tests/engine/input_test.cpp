@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,31 @@ TEST(KeyInputTest, TappedKeyIsDownOneFrameAndUpTheNext) {
   EXPECT_EQ(seen,
             (std::vector<KeyReading>{{true, true, false}, {false, false, true}, {false, false, false}}));
   EXPECT_EQ(Read(Key::R), (KeyReading{false, false, false}));
+}
+
+// Menus follow the back action, which every platform delivers as Escape; it never waits for a
+// key's next poll, so a press and release between two frames still reads as one of each.
+TEST(KeyInputTest, TheBackActionFollowsEscape) {
+  Scene scene;
+  FakeSource source;
+  Input::Install(scene, source);
+  std::vector<std::pair<bool, bool>> seen;
+  auto frame = [&] {
+    scene.Frame(kFrame);
+    seen.emplace_back(Input::GetBackDown(), Input::GetBackUp());
+  };
+  source.next.keysHeld.set(static_cast<std::size_t>(Key::Escape));
+  frame();
+  frame();
+  source.next.keysHeld.reset();
+  frame();
+  source.next.keysPressed.set(static_cast<std::size_t>(Key::Escape));
+  source.next.keysReleased.set(static_cast<std::size_t>(Key::Escape));
+  frame();
+  source.next.keysPressed.set(static_cast<std::size_t>(Key::Backspace));
+  frame();
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{
+                      {true, false}, {false, false}, {false, true}, {true, true}, {false, false}}));
 }
 
 TEST(KeyInputTest, HeldKeyGoesDownOnceAndUpOnce) {
