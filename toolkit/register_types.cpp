@@ -14,6 +14,8 @@
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/pooling/prefab_spawner.h"
+#include "toolkit/ui/ui_menu_base.h"
+#include "toolkit/ui/ui_menus_controller.h"
 
 namespace Vorn::Toolkit {
 
@@ -31,6 +33,9 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<AudioManager>("AudioManager");
   Engine::TypeRegistry::Component<FX>("FX");
   Engine::TypeRegistry::Component<FXCamAnimator>("FXCamAnimator");
+  // Menu framework.
+  Engine::TypeRegistry::Component<UI::UIMenuBase>("UIMenuBase");
+  Engine::TypeRegistry::Component<UI::UIMenusController>("UIMenusController");
 }
 
 }  // namespace Vorn::Toolkit
