@@ -38,7 +38,11 @@ void WindowInput::OnFocus(bool focused) {
     pointerDown_ = false;
     cancelPending_ = true;
   }
-  keysReleased_ |= keysHeld_;
+  // Held keys are let go of, so none sticks; Escape silently, because its release is the back
+  // action, which a player switching windows did not ask for.
+  KeySet released = keysHeld_;
+  released.reset(static_cast<std::size_t>(Key::Escape));
+  keysReleased_ |= released;
   keysHeld_.reset();
 }
 

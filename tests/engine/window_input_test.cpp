@@ -43,6 +43,7 @@ TEST(WindowInputTest, LosingTheFocusCancelsTheTouchAndLetsGoOfTheKeysOnce) {
   input.SetSizes(100, 200, 100, 200);
   input.OnMouseButton(true, 50, 50);
   input.OnKey(Key::Space, true);
+  input.OnKey(Key::Escape, true);
   Poll(input);
   input.OnFocus(false);
   InputFrame f = Poll(input);
@@ -50,6 +51,9 @@ TEST(WindowInputTest, LosingTheFocusCancelsTheTouchAndLetsGoOfTheKeysOnce) {
   EXPECT_FALSE(f.pointerDown);
   EXPECT_FALSE(f.keysHeld.test(static_cast<std::size_t>(Key::Space)));
   EXPECT_TRUE(f.keysReleased.test(static_cast<std::size_t>(Key::Space)));
+  // Escape's release is the back action: letting go of it for a focus loss is not one.
+  EXPECT_FALSE(f.keysHeld.test(static_cast<std::size_t>(Key::Escape)));
+  EXPECT_FALSE(f.keysReleased.test(static_cast<std::size_t>(Key::Escape)));
   f = Poll(input);
   EXPECT_FALSE(f.cancel);
   EXPECT_FALSE(f.keysReleased.any());
