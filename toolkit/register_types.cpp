@@ -14,8 +14,12 @@
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/pooling/prefab_spawner.h"
+#include "toolkit/ui/ui_best_score_panel.h"
+#include "toolkit/ui/ui_incrementable_counter.h"
+#include "toolkit/ui/ui_incrementable_gauge.h"
 #include "toolkit/ui/ui_menu_base.h"
 #include "toolkit/ui/ui_menus_controller.h"
+#include "toolkit/ui/ui_move_to_target.h"
 
 namespace Vorn::Toolkit {
 
@@ -36,6 +40,10 @@ void RegisterTypes() {
   // Menu framework.
   Engine::TypeRegistry::Component<UI::UIMenuBase>("UIMenuBase");
   Engine::TypeRegistry::Component<UI::UIMenusController>("UIMenusController");
+  Engine::TypeRegistry::Component<UI::UIIncrementableCounter>("UIIncrementableCounter");
+  Engine::TypeRegistry::Component<UI::UIIncrementableGauge>("UIIncrementableGauge");
+  Engine::TypeRegistry::Component<UI::UIMoveToTarget>("UIMoveToTarget");
+  Engine::TypeRegistry::Component<UI::UIBestScorePanel>("UIBestScorePanel");
 }
 
 }  // namespace Vorn::Toolkit
