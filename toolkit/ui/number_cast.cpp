@@ -20,7 +20,11 @@ Int Clamped(float v) {
 
 }  // namespace
 
-int64_t ToInt64Clamped(float v) { return Clamped<int64_t>(v); }
-int32_t ToInt32Clamped(float v) { return Clamped<int32_t>(v); }
+int64_t ToInt64Clamped(float v) {
+  return Clamped<int64_t>(v);
+}
+int32_t ToInt32Clamped(float v) {
+  return Clamped<int32_t>(v);
+}
 
 }  // namespace Vorn::Toolkit::UI

@@ -22,7 +22,8 @@ std::string UIIncrementableCounter::Format(int64_t value) const {
   std::string format = strFormat;
   if (localized) {
     const Localization::LocalizationManager* manager = Localization::LocalizationManager::Instance();
-    format = Localization::LocalizationUtils::Localize(manager ? manager->CurrentLocale() : nullptr, strFormat);
+    format =
+        Localization::LocalizationUtils::Localize(manager ? manager->CurrentLocale() : nullptr, strFormat);
   }
   // A designer's format may name another hole or carry a spec the number rejects: the plain
   // number still tells the player the right thing.

@@ -13,7 +13,9 @@ void UIMoveToTarget::Start() {
   if (autoStart) StartMove();
 }
 
-void UIMoveToTarget::OnEnable() { StartMove(); }
+void UIMoveToTarget::OnEnable() {
+  StartMove();
+}
 
 void UIMoveToTarget::OnDisable() {
   // Deactivation stops the sequence by itself; a component switched off alone must stop it
@@ -34,7 +36,8 @@ Engine::Coroutine UIMoveToTarget::Move() {
   co_await Engine::WaitForEndOfFrame{};
   co_await Engine::WaitForSeconds{initialDelay};
 
-  Engine::RectTransform* element = rectTransform ? rectTransform.Get() : GetComponent<Engine::RectTransform>();
+  Engine::RectTransform* element =
+      rectTransform ? rectTransform.Get() : GetComponent<Engine::RectTransform>();
   const float duration = animDuration;
   float remaining = duration;
   const Engine::Vector2 start = element ? element->AnchoredPosition() : Engine::Vector2(0);
