@@ -56,7 +56,9 @@ struct CastCase {
   int32_t as32;
 };
 
-void PrintTo(const CastCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const CastCase& c, std::ostream* os) {
+  *os << c.value;
+}
 
 class NumberCast : public ::testing::TestWithParam<CastCase> {};
 
@@ -67,7 +69,8 @@ TEST_P(NumberCast, TruncatesTowardsZeroAndHoldsToTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberCast,
-    ::testing::Values(CastCase{3.9f, 3, 3}, CastCase{-3.9f, -3, -3}, CastCase{0.0f, 0, 0}, CastCase{kNaN, 0, 0},
+    ::testing::Values(CastCase{3.9f, 3, 3}, CastCase{-3.9f, -3, -3}, CastCase{0.0f, 0, 0},
+                      CastCase{kNaN, 0, 0},
                       CastCase{2147483520.0f, 2147483520, 2147483520},  // the last float below 2^31
                       CastCase{2147483648.0f, 2147483648, kMax32},      // 2^31
                       CastCase{-2147483648.0f, -2147483648LL, kMin32},
@@ -120,7 +123,9 @@ struct RollCase {
   std::vector<std::string> shown;  // after each frame
 };
 
-void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RollCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CounterRoll : public CounterTest, public ::testing::WithParamInterface<RollCase> {};
 
@@ -145,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Single precision: approximate on the way, exact at the end.
         RollCase{"BeyondSinglePrecision", 0, 1, 0, 100000001, 0.5f, {"50000000", "100000001"}},
         // Both ends round to 2^63 in a float, one past the largest int64.
-        RollCase{"AtTheTopOfTheRange", 0, 1, kMax64 - 1000, kMax64, 0.5f,
-                 {std::to_string(kMax64)}}),
+        RollCase{"AtTheTopOfTheRange", 0, 1, kMax64 - 1000, kMax64, 0.5f, {std::to_string(kMax64)}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(CounterTest, PulsesTheWayTheTargetMovesAndResetsTheOtherPulse) {
   counter->Init(100);
-  EXPECT_EQ(animator->TriggerCount("Increment") + animator->TriggerCount("Decrement"), 0) << "Init pulses nothing";
+  EXPECT_EQ(animator->TriggerCount("Increment") + animator->TriggerCount("Decrement"), 0)
+      << "Init pulses nothing";
 
   counter->SetTargetValue(150);
   EXPECT_TRUE(animator->GetBool("Increment"));
@@ -211,7 +216,9 @@ struct FormatCase {
   std::string shown;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CounterFormat : public CounterTest, public ::testing::WithParamInterface<FormatCase> {
  protected:
@@ -286,7 +293,9 @@ struct GaugeState {
   bool operator==(const GaugeState& o) const { return level == o.level && std::abs(value - o.value) < 1e-5f; }
 };
 
-void PrintTo(const GaugeState& s, std::ostream* os) { *os << "(" << s.level << ", " << s.value << ")"; }
+void PrintTo(const GaugeState& s, std::ostream* os) {
+  *os << "(" << s.level << ", " << s.value << ")";
+}
 
 struct RollOverCase {
   const char* name;
@@ -297,7 +306,9 @@ struct RollOverCase {
   std::vector<GaugeState> frames;  // after each frame of 0.125 s
 };
 
-void PrintTo(const RollOverCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RollOverCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GaugeTest : public ::testing::Test {
  protected:
@@ -339,14 +350,27 @@ TEST_P(GaugeRollOver, CrossesOneWholeBarPerFrameAtMostThenSettles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GaugeRollOver,
-    ::testing::Values(RollOverCase{"SmoothUp", true, false, {0, 0.75f}, {1, 0.3f},
+    ::testing::Values(RollOverCase{"SmoothUp",
+                                   true,
+                                   false,
+                                   {0, 0.75f},
+                                   {1, 0.3f},
                                    {{0, 0.875f}, {1, 0}, {1, 0.125f}, {1, 0.25f}, {1, 0.3f}}},
                       RollOverCase{"JumpUp", false, false, {0, 0.75f}, {1, 0.3f}, {{1, 0.3f}}},
-                      RollOverCase{"JumpUpTwoLevels", false, true, {0, 0.75f}, {2, 0.5f}, {{1, 0.5f}, {2, 0.5f}}},
-                      RollOverCase{"SmoothDown", false, true, {1, 0.25f}, {0, 0.75f},
+                      RollOverCase{
+                          "JumpUpTwoLevels", false, true, {0, 0.75f}, {2, 0.5f}, {{1, 0.5f}, {2, 0.5f}}},
+                      RollOverCase{"SmoothDown",
+                                   false,
+                                   true,
+                                   {1, 0.25f},
+                                   {0, 0.75f},
                                    {{1, 0.125f}, {0, 1}, {0, 0.875f}, {0, 0.75f}}},
                       RollOverCase{"JumpDown", true, false, {1, 0.25f}, {0, 0.75f}, {{0, 0.75f}}},
-                      RollOverCase{"WithinALevel", false, false, {0, 0.5f}, {0, 0.1f},
+                      RollOverCase{"WithinALevel",
+                                   false,
+                                   false,
+                                   {0, 0.5f},
+                                   {0, 0.1f},
                                    {{0, 0.375f}, {0, 0.25f}, {0, 0.125f}, {0, 0.1f}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -366,6 +390,14 @@ TEST_F(GaugeTest, TargetIsHeldToABarAndAQuickResetStopsAnyMotion) {
   gauge->QuickResetToLevel(0, 0);
   EXPECT_EQ(Run(3), (std::vector<GaugeState>(3, {0, 0})));
   EXPECT_EQ(image->FillAmount(), 0);
+}
+
+TEST_F(GaugeTest, AnUndefinedShareCountsAsEmptyAndSettles) {
+  gauge->QuickResetToLevel(0, kNaN);
+  EXPECT_EQ(gauge->CurrentValue(), 0);
+  gauge->QuickResetToLevel(0, 0.25f);
+  gauge->SetTargetValue(kNaN, 0);
+  EXPECT_EQ(Run(3), (std::vector<GaugeState>{{0, 0.125f}, {0, 0}, {0, 0}}));
 }
 
 TEST_F(GaugeTest, DrawsTheValueHeldToABarOnTheChosenAnchorAxisAndTheFill) {

@@ -1,9 +1,21 @@
 #include "toolkit/ui/ui_incrementable_gauge.h"
 
+#include <cmath>
+
 #include "engine/math.h"
 #include "engine/time.h"
 
 namespace Vorn::Toolkit::UI {
+
+namespace {
+
+// A share computed from designer data can be 0/0. NaN never compares equal or reached, so a
+// gauge heading for it would run off for ever; it counts as an empty bar instead.
+float Defined(float v) {
+  return std::isnan(v) ? 0.0f : v;
+}
+
+}  // namespace
 
 void UIIncrementableGauge::Awake() {
   currentLevel = 0;
@@ -12,12 +24,14 @@ void UIIncrementableGauge::Awake() {
 }
 
 void UIIncrementableGauge::SetTargetValue(float value, int32_t level) {
+  value = Defined(value);
   if (value == targetValue && level == targetLevel) return;
   targetValue = Engine::Math::Clamp01(value);
   targetLevel = level;
 }
 
 void UIIncrementableGauge::QuickResetToLevel(int32_t level, float value) {
+  value = Defined(value);
   targetValue = value;
   currentLevel = level;
   targetLevel = level;
