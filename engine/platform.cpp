@@ -1,9 +1,22 @@
 #include "engine/platform.h"
 
+#include <spawn.h>
+
 #include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include <sys/wait.h>
 
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/prefs.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+extern char** environ;
 
 namespace Engine::Platform {
 namespace {
@@ -17,6 +30,64 @@ std::string DefaultDataPath() {
 std::string& DataPath() {
   static std::string path = DefaultDataPath();
   return path;
+}
+
+std::optional<RuntimePlatform>& PlatformOverride() {
+  static std::optional<RuntimePlatform> platform;
+  return platform;
+}
+
+UrlOpener& InstalledOpener() {
+  static UrlOpener opener;
+  return opener;
+}
+
+constexpr RuntimePlatform BuildPlatform() {
+#if defined(__EMSCRIPTEN__)
+  return RuntimePlatform::WebGLPlayer;
+#elif defined(__ANDROID__)
+  return RuntimePlatform::Android;
+#elif defined(__APPLE__)
+  return RuntimePlatform::OSXPlayer;
+#elif defined(_WIN32)
+  return RuntimePlatform::WindowsPlayer;
+#else
+  return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool PlatformOpen(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+  // clang-format off
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+  // clang-format on
+  return true;
+#elif defined(__linux__)
+  // argv, never a command line: the address cannot be read as anything but one argument.
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("Cannot open " + url + ": xdg-open could not be started");
+    return false;
+  }
+  // xdg-open hands the address to the browser and exits; reap it so it leaves no zombie.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+#else
+  Log::Warning("Cannot open " + url + ": this platform has no way to open an address");
+  return false;
+#endif
 }
 
 bool& Development() {
@@ -53,6 +124,52 @@ bool IsDevelopmentBuild() {
 }
 void SetDevelopmentBuild(bool development) {
   Development() = development;
+}
+
+std::vector<std::pair<std::string_view, RuntimePlatform>> RuntimePlatformNames() {
+  return {{"LinuxPlayer", RuntimePlatform::LinuxPlayer},   {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
+          {"OSXPlayer", RuntimePlatform::OSXPlayer},       {"Android", RuntimePlatform::Android},
+          {"IPhonePlayer", RuntimePlatform::IPhonePlayer}, {"WebGLPlayer", RuntimePlatform::WebGLPlayer}};
+}
+
+RuntimePlatform CurrentPlatform() {
+  return PlatformOverride().value_or(BuildPlatform());
+}
+void SetCurrentPlatform(RuntimePlatform platform) {
+  PlatformOverride() = platform;
+}
+void ResetPlatform() {
+  PlatformOverride().reset();
+}
+
+bool IsOpenableUrl(std::string_view url) {
+  std::size_t hostStart = 0;
+  if (StartsWithNoCase(url, "https://")) {
+    hostStart = 8;
+  } else if (StartsWithNoCase(url, "http://")) {
+    hostStart = 7;
+  } else {
+    return false;
+  }
+  if (url.size() <= hostStart || url[hostStart] == '/') return false;
+  for (const char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+bool OpenURL(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("Refused to open \"" + url + "\": only http and https addresses are opened");
+    return false;
+  }
+  if (const UrlOpener& opener = InstalledOpener()) return opener(url);
+  return PlatformOpen(url);
+}
+
+void SetUrlOpener(UrlOpener opener) {
+  InstalledOpener() = std::move(opener);
 }
 
 }  // namespace Engine::Platform

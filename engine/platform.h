@@ -5,8 +5,18 @@
 //                        --data-dir replaces it (tests use a fresh temporary folder each)
 //   DeviceLanguage     — from LC_ALL / LC_MESSAGES / LANG ("fr_FR.UTF-8" -> "fr")
 //   IsDevelopmentBuild — development builds enable testers' keys and shortcuts
+//   CurrentPlatform    — what the game runs on, for per-store settings (rating pages)
+//   OpenURL            — the one way the game opens an address in the browser or a store.
+//                        Only http and https addresses are accepted; anything else is refused
+//                        with a warning. No shell ever sees the address: on Linux xdg-open is
+//                        spawned with it as its single argument, in the browser a new tab opens.
+//                        SetUrlOpener replaces that last step (tests, tools); the check stays.
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine::Platform {
 
@@ -16,5 +26,22 @@ void SetPersistentDataPath(std::string path);  // also reloads the preference st
 std::string DeviceLanguage();
 bool IsDevelopmentBuild();
 void SetDevelopmentBuild(bool development);
+
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer };
+std::vector<std::pair<std::string_view, RuntimePlatform>> RuntimePlatformNames();
+
+RuntimePlatform CurrentPlatform();
+// Tests play other platforms with it; the build's own platform comes back with ResetPlatform.
+void SetCurrentPlatform(RuntimePlatform platform);
+void ResetPlatform();
+
+// Whether the address is one OpenURL accepts: http or https with a host, and no whitespace or
+// control character anywhere.
+bool IsOpenableUrl(std::string_view url);
+// False when the address is refused or could not be handed over.
+bool OpenURL(const std::string& url);
+// Null goes back to the platform's own opener.
+using UrlOpener = std::function<bool(const std::string& url)>;
+void SetUrlOpener(UrlOpener opener);
 
 }  // namespace Engine::Platform
