@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "engine/files.h"
 #include "engine/physics/physics.h"
@@ -62,6 +63,17 @@ std::string AssetDatabase::PathOf(const Object* asset) const {
   return {};
 }
 
+namespace {
+std::map<std::string, std::string>& BuiltIns() {
+  static std::map<std::string, std::string> documents;
+  return documents;
+}
+}  // namespace
+
+void AssetDatabase::AddBuiltIn(std::string path, std::string json) {
+  BuiltIns()[std::move(path)] = std::move(json);
+}
+
 bool AssetDatabase::LoadFolder(const std::string& folder) {
   namespace fs = std::filesystem;
   folder_ = folder;
@@ -78,6 +90,11 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
       files.push_back(fs::relative(it->path(), folder).generic_string());
   }
   std::sort(files.begin(), files.end());
+  std::vector<std::pair<std::string, const std::string*>> builtIns;
+  for (const auto& [path, json] : BuiltIns()) {
+    const std::string relative = path + ".json";
+    if (!std::binary_search(files.begin(), files.end(), relative)) builtIns.emplace_back(relative, &json);
+  }
 
   // Pass one creates every asset and object, pass two reads fields, so references may point
   // anywhere regardless of file order.
@@ -90,6 +107,7 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
     }
     LoadFile(relative, text, pending);
   }
+  for (const auto& [relative, json] : builtIns) LoadFile(relative, *json, pending);
   for (const auto& p : pending) {
     if (p.layerOf) continue;
     ReadContext ctx(this, p.file, &problems_);

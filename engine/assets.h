@@ -15,6 +15,9 @@
 // References in fields: {"asset": "path"} to another asset, {"ref": "Child/Grandchild"} to an
 // object of the same template ("" is its root), or null.
 //
+// Built-in assets: documents the build makes (the version record) rather than the designers.
+// Every LoadFolder adds them, unless the folder has a file of the same asset path, which wins.
+//
 // Templates live in a scene of their own that never plays: their hooks never run, and
 // Scene::Instantiate copies them into the playing scene.
 
@@ -47,13 +50,16 @@ class AssetDatabase {
   T* Load(std::string_view path) const {
     return FieldTraits<Ref<T>>::Cast(Find(path));
   }
-  // Asset paths in load order (sorted).
+  // Asset paths in load order (the folder's sorted, then the built-in ones).
   const std::vector<std::string>& Paths() const { return paths_; }
   std::vector<GameObject*> Templates() const;
   std::string PathOf(const Object* asset) const;
 
   static AssetDatabase* Current();
   void MakeCurrent();
+
+  // The text of a JSON asset file for path; registering the same path again replaces it.
+  static void AddBuiltIn(std::string path, std::string json);
 
  private:
   struct PendingFields;
