@@ -14,12 +14,19 @@
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/pooling/prefab_spawner.h"
+#include "toolkit/ui/fps_counter.h"
+#include "toolkit/ui/pause_controller.h"
+#include "toolkit/ui/rating_manager.h"
+#include "toolkit/ui/scene_helpers.h"
+#include "toolkit/ui/screen_autorotation.h"
 #include "toolkit/ui/ui_best_score_panel.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/ui/ui_incrementable_gauge.h"
 #include "toolkit/ui/ui_menu_base.h"
 #include "toolkit/ui/ui_menus_controller.h"
 #include "toolkit/ui/ui_move_to_target.h"
+#include "toolkit/ui/ui_widgets.h"
+#include "toolkit/ui/version_data.h"
 
 namespace Vorn::Toolkit {
 
@@ -44,6 +51,24 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<UI::UIIncrementableGauge>("UIIncrementableGauge");
   Engine::TypeRegistry::Component<UI::UIMoveToTarget>("UIMoveToTarget");
   Engine::TypeRegistry::Component<UI::UIBestScorePanel>("UIBestScorePanel");
+
+  Engine::TypeRegistry::Component<UI::UIInputBlocker>("UIInputBlocker");
+  Engine::TypeRegistry::Component<UI::UITouchable>("UITouchable");
+  Engine::TypeRegistry::Component<UI::UINonDrawingGraphic>("UINonDrawingGraphic");
+  Engine::TypeRegistry::Component<UI::UIToggleOffGraphic>("UIToggleOffGraphic");
+  Engine::TypeRegistry::Component<UI::UIAlignToWorldPosition>("UIAlignToWorldPosition");
+  Engine::TypeRegistry::Component<UI::UIAlignToWorldTarget>("UIAlignToWorldTarget");
+  Engine::TypeRegistry::Component<FacingCamera>("FacingCamera");
+  Engine::TypeRegistry::Component<DisableOnStart>("DisableOnStart");
+  Engine::TypeRegistry::Component<PlaceBetween>("PlaceBetween");
+  Engine::TypeRegistry::Component<SortingLayer>("SortingLayer");
+  Engine::TypeRegistry::Component<ScreenAutorotation>("ScreenAutorotation");
+  Engine::TypeRegistry::DataAsset<VersionData>("VersionData");
+  VersionUtils::RegisterBuiltInRecord();
+  Engine::TypeRegistry::DataAsset<RatingConf>("RatingConf");
+  Engine::TypeRegistry::Component<RatingManager>("RatingManager");
+  Engine::TypeRegistry::Component<PauseController>("PauseController");
+  Engine::TypeRegistry::Component<FpsCounter>("FpsCounter");
 }
 
 }  // namespace Vorn::Toolkit

@@ -5,8 +5,8 @@
 //   JavaClass / JavaObject — opaque handles; id 0 is Java's null
 //   JavaValue              — one call argument: int, long, String, long[], int[] or an object
 //   AndroidJavaBridge      — open / release a class, read a static int or object field, call a
-//                            static factory, call an instance method returning an object, a
-//                            boolean or nothing
+//                            static factory or a static int method, call an instance method
+//                            returning an object, a boolean or nothing
 //
 // Backends: DesktopJavaBridge (logs what a phone would do), RecordingJavaBridge (tests).
 //
@@ -15,6 +15,7 @@
 // Array and string arguments are views, valid only for the duration of the call.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -50,6 +51,10 @@ class AndroidJavaBridge {
 
   virtual JavaObject CallStaticObjectMethod(JavaClass javaClass, std::string_view method,
                                             std::span<const JavaValue> args) = 0;
+  // Empty when the call failed: a null class, no such method, or a Java exception (which the
+  // bridge clears), e.g. Settings$System.getInt on a setting the device does not have.
+  virtual std::optional<int32_t> CallStaticIntMethod(JavaClass javaClass, std::string_view method,
+                                                     std::span<const JavaValue> args) = 0;
   virtual JavaObject CallObjectMethod(JavaObject target, std::string_view method,
                                       std::span<const JavaValue> args) = 0;
   virtual bool CallBooleanMethod(JavaObject target, std::string_view method,

@@ -81,6 +81,11 @@ JavaObject DesktopJavaBridge::CallStaticObjectMethod(JavaClass javaClass, std::s
   return effect;
 }
 
+std::optional<int32_t> DesktopJavaBridge::CallStaticIntMethod(JavaClass, std::string_view,
+                                                              std::span<const JavaValue>) {
+  return std::nullopt;
+}
+
 JavaObject DesktopJavaBridge::CallObjectMethod(JavaObject target, std::string_view,
                                                std::span<const JavaValue>) {
   return target ? JavaObject{NewHandle()} : JavaObject{};

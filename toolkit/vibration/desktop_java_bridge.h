@@ -4,7 +4,8 @@
 //
 // It plays a recent phone (API level 34, DEFAULT_AMPLITUDE -1) so that the log shows the modern
 // one-shot path with its amplitude, the one nearly every player's device takes. It has no
-// vibrator to offer: hasVibrator and hasAmplitudeControl answer false.
+// vibrator to offer: hasVibrator and hasAmplitudeControl answer false. It has no system settings
+// either: every static int method fails, so what reads one (screen auto-rotation) changes nothing.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,8 @@ class DesktopJavaBridge final : public AndroidJavaBridge {
   JavaObject GetStaticObjectField(JavaClass javaClass, std::string_view field) override;
   JavaObject CallStaticObjectMethod(JavaClass javaClass, std::string_view method,
                                     std::span<const JavaValue> args) override;
+  std::optional<int32_t> CallStaticIntMethod(JavaClass javaClass, std::string_view method,
+                                             std::span<const JavaValue> args) override;
   JavaObject CallObjectMethod(JavaObject target, std::string_view method,
                               std::span<const JavaValue> args) override;
   bool CallBooleanMethod(JavaObject target, std::string_view method,

@@ -59,6 +59,20 @@ JavaObject RecordingJavaBridge::CallObjectMethod(JavaObject target, std::string_
   return NewObject(std::string(name ? *name : method));
 }
 
+std::optional<int32_t> RecordingJavaBridge::CallStaticIntMethod(JavaClass javaClass, std::string_view method,
+                                                                std::span<const JavaValue> args) {
+  calls_.push_back(
+      fmt::format("CallStaticIntMethod {}.{}({})", ClassLabel(javaClass), method, ArgsText(args)));
+  if (!liveClasses_.contains(javaClass.id)) return std::nullopt;
+  for (const JavaValue& arg : args) {
+    const auto* name = std::get_if<std::string_view>(&arg);
+    if (!name) continue;
+    const auto found = answers.settings.find(*name);
+    if (found != answers.settings.end()) return found->second;
+  }
+  return std::nullopt;
+}
+
 bool RecordingJavaBridge::CallBooleanMethod(JavaObject target, std::string_view method,
                                             std::span<const JavaValue> args) {
   calls_.push_back(fmt::format("CallBooleanMethod {}.{}({})", ObjectLabel(target), method, ArgsText(args)));

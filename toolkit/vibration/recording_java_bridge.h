@@ -6,7 +6,9 @@
 //                GetStaticIntField android.os.Build$VERSION.SDK_INT
 //                CallStaticObjectMethod android.os.VibrationEffect.createOneShot(25L, 64)
 //                CallVoidMethod vibrator.vibrate(createOneShot)
-//   answers  — API level, DEFAULT_AMPLITUDE, hasVibrator, hasAmplitudeControl, missing classes
+//   answers  — API level, DEFAULT_AMPLITUDE, hasVibrator, hasAmplitudeControl, missing classes,
+//              system settings (a static int method answers the setting named by its String
+//              argument, and fails for one that is not there)
 //
 // Classes read as their name. An object reads as the field it came from, as the single String
 // argument of the call that made it ("vibrator" for getSystemService("vibrator")), or else as
@@ -32,6 +34,7 @@ class RecordingJavaBridge final : public AndroidJavaBridge {
     bool hasVibrator = true;
     bool hasAmplitudeControl = true;
     std::set<std::string, std::less<>> missingClasses;  // OpenClass answers null for these
+    std::map<std::string, int32_t, std::less<>> settings;
   };
 
   Answers answers;
@@ -47,6 +50,8 @@ class RecordingJavaBridge final : public AndroidJavaBridge {
   JavaObject GetStaticObjectField(JavaClass javaClass, std::string_view field) override;
   JavaObject CallStaticObjectMethod(JavaClass javaClass, std::string_view method,
                                     std::span<const JavaValue> args) override;
+  std::optional<int32_t> CallStaticIntMethod(JavaClass javaClass, std::string_view method,
+                                             std::span<const JavaValue> args) override;
   JavaObject CallObjectMethod(JavaObject target, std::string_view method,
                               std::span<const JavaValue> args) override;
   bool CallBooleanMethod(JavaObject target, std::string_view method,
