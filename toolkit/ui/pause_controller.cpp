@@ -56,7 +56,8 @@ void PauseController::OnApplicationPause(bool paused) {
 }
 
 void PauseController::Update() {
-  if (resuming_ && Engine::Time::UnscaledTime() - resumingTime > static_cast<float>(resumingCountdown)) Resumed();
+  if (resuming_ && Engine::Time::UnscaledTime() - resumingTime > static_cast<float>(resumingCountdown))
+    Resumed();
 }
 
 }  // namespace Vorn::Toolkit

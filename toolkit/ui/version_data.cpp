@@ -38,14 +38,13 @@ void VersionUtils::SaveVersionData(const VersionData&) {
 }
 
 std::string VersionUtils::BuiltInRecordJson() {
-  const Engine::Json record = {
-      {"type", "VersionData"},
-      {"fields",
-       {{"VersionMajor", TILTCRUSH_VERSION_MAJOR},
-        {"VersionMinor", TILTCRUSH_VERSION_MINOR},
-        {"VersionBuild", TILTCRUSH_VERSION_BUILD},
-        {"Branch", TILTCRUSH_GIT_BRANCH},
-        {"CommitId", TILTCRUSH_GIT_COMMIT}}}};
+  const Engine::Json record = {{"type", "VersionData"},
+                               {"fields",
+                                {{"VersionMajor", TILTCRUSH_VERSION_MAJOR},
+                                 {"VersionMinor", TILTCRUSH_VERSION_MINOR},
+                                 {"VersionBuild", TILTCRUSH_VERSION_BUILD},
+                                 {"Branch", TILTCRUSH_GIT_BRANCH},
+                                 {"CommitId", TILTCRUSH_GIT_COMMIT}}}};
   return record.dump();
 }
 
