@@ -16,7 +16,9 @@
 #include <emscripten.h>
 #endif
 
+#if defined(__linux__)
 extern char** environ;
+#endif
 
 namespace Engine::Platform {
 namespace {
