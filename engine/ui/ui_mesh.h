@@ -42,11 +42,10 @@ class UIMesh {
 
   void BeginGraphic(const Texture* texture) {
     if (!batches_.empty() && batches_.back().texture == texture) return;
-    // A run left empty by a graphic that wrote nothing is taken over rather than kept.
-    if (!batches_.empty() && batches_.back().indexCount == 0) {
-      batches_.back().texture = texture;
-      return;
-    }
+    // A run left empty by a graphic that wrote nothing (an invisible touch area) is dropped, so
+    // the pictures on either side of it still share one run when they share a texture.
+    if (!batches_.empty() && batches_.back().indexCount == 0) batches_.pop_back();
+    if (!batches_.empty() && batches_.back().texture == texture) return;
     batches_.push_back(UIBatch{texture, static_cast<uint32_t>(indices_.size()), 0});
   }
 

@@ -1,3 +1,5 @@
+#include "toolkit/ui/ui_utils.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,10 +9,12 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_mesh.h"
 #include "tests/engine/ui_fixture.h"
 #include "toolkit/localization/text_wrapper.h"
 #include "toolkit/ui/camera_utils.h"
@@ -19,7 +23,6 @@
 #include "toolkit/ui/pause_controller.h"
 #include "toolkit/ui/rating_manager.h"
 #include "toolkit/ui/screen_autorotation.h"
-#include "toolkit/ui/ui_utils.h"
 #include "toolkit/ui/ui_widgets.h"
 #include "toolkit/ui/version_data.h"
 #include "toolkit/vibration/recording_java_bridge.h"
@@ -85,6 +88,29 @@ TEST(IsInputBlocked, WithoutAnEventSystemNothingBlocks) {
   EXPECT_FALSE(UIUtils::IsInputBlocked(Vector2{100, 100}));
 }
 
+// Invisible areas write no vertex, still take touches, and cost no draw call: the pictures on
+// either side of one keep sharing their run.
+TEST_F(IsInputBlockedTest, InvisibleGraphicsDrawNothingTakeTouchesAndSplitNoRun) {
+  Engine::Texture sheet{8, 8};
+  Box("Before", {0, 0}).sprite = &sheet;
+  auto& touchArea = Element("Touch", {{0, 0}, {0, 0}, {0, 0}, {300, 0}, {200, 200}});
+  touchArea.GameObject().AddComponent<Toolkit::UI::UITouchable>();
+  auto& plain = Element("Plain", {{0, 0}, {0, 0}, {0, 0}, {600, 0}, {200, 200}});
+  plain.GameObject().AddComponent<Toolkit::UI::UINonDrawingGraphic>();
+  Box("After", {0, 300}).sprite = &sheet;
+
+  Engine::UIMesh mesh;
+  Engine::Canvas::BuildAllMeshes(scene, mesh);
+  EXPECT_EQ(mesh.Vertices().size(), 8u);
+  ASSERT_EQ(mesh.Batches().size(), 1u);
+  EXPECT_EQ(mesh.Batches()[0].indexCount, 12u);
+  Engine::EventSystem& events = *Engine::EventSystem::Current();
+  EXPECT_EQ(events.Raycast({400, 100}), touchArea.GetComponent<Engine::Graphic>());
+  EXPECT_EQ(events.Raycast({700, 100}), plain.GetComponent<Engine::Graphic>());
+  plain.GetComponent<Engine::Graphic>()->raycastTarget = false;
+  EXPECT_EQ(events.Raycast({700, 100}), nullptr);
+}
+
 // ---- AlignToWorldPosition ----------------------------------------------------------------------
 
 struct AlignWorld : UiTest::CanvasWorld {
@@ -114,7 +140,8 @@ TEST(AlignToWorldPosition, PutsTheElementWhereTheCameraSeesThePoint) {
     w.canvas.match = c.match;
     Engine::RectTransform* parent = nullptr;
     if (c.nested) parent = &w.Element("Panel", {{1, 0}, {1, 0}, {0.25f, 0.75f}, {-300, 400}, {500, 300}});
-    Engine::RectTransform& label = w.Element("Label", {{0, 1}, {0, 1}, {0.5f, 0}, {10, -20}, {80, 40}}, parent);
+    Engine::RectTransform& label =
+        w.Element("Label", {{0, 1}, {0, 1}, {0.5f, 0}, {10, -20}, {80, 40}}, parent);
     for (const Vector3 world : {Vector3{0, 5, 0}, Vector3{2, 3, 4}, Vector3{-3, 9, 1}}) {
       UIUtils::AlignToWorldPosition(world, label);
       const Vector3 expected = w.camera.WorldToScreenPoint(world);
@@ -127,7 +154,8 @@ TEST(AlignToWorldPosition, PutsTheElementWhereTheCameraSeesThePoint) {
 
 TEST(AlignToWorldPosition, APointBehindTheCameraLeavesTheElementWhereItWas) {
   AlignWorld w;
-  Engine::RectTransform& label = w.Element("Label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {80, 40}});
+  Engine::RectTransform& label =
+      w.Element("Label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {80, 40}});
   UIUtils::AlignToWorldPosition({0, 5, -20}, label);
   EXPECT_EQ(label.AnchoredPosition(), (Vector2{10, 20}));
   UIUtils::AlignToWorldPosition({0, 5, -10}, label);  // in the camera's own plane
@@ -165,7 +193,8 @@ TEST(CameraUtils, ACameraAtTheComputedDepthSeesTheAskedWidth) {
     Engine::Screen::SetResolution(c.width, c.height);
     auto& camera = scene.CreateGameObject("Camera").AddComponent<Engine::Camera>();
     camera.fieldOfView = c.fieldOfView;
-    camera.Transform().SetPosition({0, 2, Toolkit::CameraUtils::GetCamZForFrustumWidthAtZ(camera, c.z, c.span)});
+    camera.Transform().SetPosition(
+        {0, 2, Toolkit::CameraUtils::GetCamZForFrustumWidthAtZ(camera, c.z, c.span)});
     EXPECT_LT(camera.Transform().Position().z, c.z);
     EXPECT_NEAR(Toolkit::CameraUtils::GetFrustumWidthAtZ(camera, c.z), c.span, 1e-3f);
     const float h = Toolkit::CameraUtils::GetFrustumHeightAtZ(camera, c.z);
@@ -173,7 +202,8 @@ TEST(CameraUtils, ACameraAtTheComputedDepthSeesTheAskedWidth) {
     EXPECT_NEAR(bounds.top, 2 + h / 2, 1e-4f);
     EXPECT_NEAR(bounds.bottom, 2 - h / 2, 1e-4f);
     // The top edge of the view at that depth is where GetCamBounds says.
-    EXPECT_NEAR(camera.ViewportToWorldPoint({0.5f, 1, c.z - camera.Transform().Position().z}).y, bounds.top, 1e-3f);
+    EXPECT_NEAR(camera.ViewportToWorldPoint({0.5f, 1, c.z - camera.Transform().Position().z}).y, bounds.top,
+                1e-3f);
   }
 }
 
@@ -248,12 +278,14 @@ TEST_F(RatingTest, OpensThePageOfTheRunningPlatformOrLogsThatThereIsNone) {
   Engine::Platform::SetCurrentPlatform(Engine::Platform::RuntimePlatform::WebGLPlayer);
   EXPECT_FALSE(manager.OpenRating());
   EXPECT_EQ(opened.size(), 2u);
-  EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "OpenRating called but no conf defined for current platform."));
+  EXPECT_TRUE(
+      log.Has(Engine::LogLevel::Error, "OpenRating called but no conf defined for current platform."));
 }
 
 TEST_F(RatingTest, TryOpenRatingWithoutAManagerLogsTheError) {
   Toolkit::RatingManager::TryOpenRating();
-  EXPECT_TRUE(log.Has(Engine::LogLevel::Error, "TryOpenRating but there is not RatingManager instance in the scene."));
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Error,
+                      "TryOpenRating but there is not RatingManager instance in the scene."));
   EXPECT_TRUE(opened.empty());
 }
 
