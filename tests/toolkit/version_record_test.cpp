@@ -43,7 +43,8 @@ TEST_F(VersionRecordTest, AFoldersOwnRecordTakesItsPlace) {
 }
 
 TEST_F(VersionRecordTest, ABrokenBuiltInRecordIsAProblemOfItsPath) {
-  Engine::AssetDatabase::AddBuiltIn("Version", R"({"type": "VersionData", "fields": {"VersionMajor": "one"}})");
+  Engine::AssetDatabase::AddBuiltIn("Version",
+                                    R"({"type": "VersionData", "fields": {"VersionMajor": "one"}})");
   EXPECT_FALSE(db.LoadFolder(dir.Path()));
   ASSERT_FALSE(db.Problems().empty());
   EXPECT_EQ(db.Problems().front().file, "Version.json");
