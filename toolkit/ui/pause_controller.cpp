@@ -18,7 +18,7 @@ void PauseController::StopGame() {
 }
 
 void PauseController::Pause() {
-  if (!IsActiveAndEnabled() || !started_) return;
+  if (!Enabled() || !started_) return;
   resuming_ = false;
   onGamePaused.Invoke();
   paused_ = true;
