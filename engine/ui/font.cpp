@@ -141,6 +141,11 @@ Font::Font(const std::vector<FontSource>& sources, int pageSize, int maxPages)
 
 Font::~Font() = default;
 
+Font& Font::Shared() {
+  static Font font;
+  return font;
+}
+
 int Font::FaceCount() const {
   return static_cast<int>(faces_.size());
 }

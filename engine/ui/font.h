@@ -9,6 +9,7 @@
 //                            replacement box, never nothing
 //   Bitmap(char, size, bold) — the character's pixels in the atlas at the size bucket of size,
 //                            baked on first use; later calls only look it up
+//   Shared()               — the one font every label draws with
 //   Pages() / TakeDirty(page) — the single-channel atlas pages and the region of each changed
 //                            since the renderer last uploaded it
 //
@@ -81,6 +82,10 @@ class Font {
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
+
+  // The game's font, every label's: loaded on first use and kept for the process, so the
+  // atlas a renderer uploaded stays valid from one scene to the next.
+  static Font& Shared();
 
   int FaceCount() const;
   const std::string& FaceName(int face) const;

@@ -1,15 +1,19 @@
 #pragma once
 // The vertices the UI draws in one frame: positions in screen pixels (origin bottom-left, y up),
-// texture coordinates and colours, with triangles grouped into runs of one texture.
+// texture coordinates and colours, with triangles grouped into runs a GPU backend draws with
+// one call each.
 //
-//   BeginGraphic(texture) — the following triangles use texture (nullptr: plain colour); a
-//                           graphic with the same texture as the one before joins its run, so
-//                           a GPU backend draws each run with one call
+//   BeginGraphic(texture) — the following vertices sample texture (nullptr: plain colour)
+//   BeginGlyphs(page)     — the following vertices sample a page of the font atlas as coverage
 //   AddVertex / AddTriangle / AddQuad — what graphics write
 //   Clear()               — empties the mesh and keeps its memory, so a laid-out UI rebuilt
 //                           every frame allocates nothing
 //
-// Runs keep the order graphics were written in (hierarchy order): only neighbours merge.
+// A run binds at most one texture and one font page at once, and each vertex says which of the
+// two it samples (UIVertex::source). So a graphic joins the run before it unless it needs a
+// different texture or page than the run already holds: plain colour joins anything, and a
+// label over a panel over a label stays one draw. Runs keep the order graphics were written in
+// (hierarchy order): only neighbours merge.
 
 #include <cstdint>
 #include <vector>
@@ -20,14 +24,19 @@ namespace Engine {
 
 class Texture;
 
+// What a vertex samples: nothing (white), the run's texture, or the run's font page as alpha.
+enum class UISource : uint32_t { Plain = 0, Texture = 1, Glyphs = 2 };
+
 struct UIVertex {
   Vector2 position{0, 0};
   Vector2 uv{0, 0};
   Color color;
+  UISource source = UISource::Plain;
 };
 
 struct UIBatch {
-  const Texture* texture = nullptr;
+  const Texture* texture = nullptr;  // nullptr: none bound
+  int fontPage = -1;                 // -1: none bound
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
 };
@@ -38,24 +47,42 @@ class UIMesh {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    source_ = UISource::Plain;
   }
 
   void BeginGraphic(const Texture* texture) {
-    if (!batches_.empty() && batches_.back().texture == texture) return;
-    // A run left empty by a graphic that wrote nothing (an invisible touch area) is dropped, so
-    // the pictures on either side of it still share one run when they share a texture.
-    if (!batches_.empty() && batches_.back().indexCount == 0) batches_.pop_back();
-    if (!batches_.empty() && batches_.back().texture == texture) return;
-    batches_.push_back(UIBatch{texture, static_cast<uint32_t>(indices_.size()), 0});
+    source_ = texture ? UISource::Texture : UISource::Plain;
+    if (!texture) {
+      if (batches_.empty()) Open(nullptr, -1);
+      return;
+    }
+    UIBatch& run = Run();
+    if (run.texture == texture) return;
+    if (!run.texture || run.indexCount == 0) {
+      run.texture = texture;
+      return;
+    }
+    Open(texture, -1);
+  }
+
+  void BeginGlyphs(int page) {
+    source_ = UISource::Glyphs;
+    UIBatch& run = Run();
+    if (run.fontPage == page) return;
+    if (run.fontPage < 0 || run.indexCount == 0) {
+      run.fontPage = page;
+      return;
+    }
+    Open(nullptr, page);
   }
 
   uint32_t AddVertex(Vector2 position, Vector2 uv, const Color& color) {
-    vertices_.push_back(UIVertex{position, uv, color});
+    vertices_.push_back(UIVertex{position, uv, color, source_});
     return static_cast<uint32_t>(vertices_.size() - 1);
   }
 
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
-    if (batches_.empty()) BeginGraphic(nullptr);
+    if (batches_.empty()) Open(nullptr, -1);
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
@@ -73,6 +100,24 @@ class UIMesh {
   const std::vector<UIBatch>& Batches() const { return batches_; }
 
  private:
+  UIBatch& Run() {
+    // A run left empty by a graphic that wrote nothing (an invisible touch area) goes, so the
+    // graphics on either side of it may still share the run before it.
+    if (batches_.size() > 1 && batches_.back().indexCount == 0) batches_.pop_back();
+    if (batches_.empty()) Open(nullptr, -1);
+    return batches_.back();
+  }
+  void Open(const Texture* texture, int page) {
+    // A run left empty by a graphic that wrote nothing is taken over rather than kept.
+    if (!batches_.empty() && batches_.back().indexCount == 0) {
+      batches_.back().texture = texture;
+      batches_.back().fontPage = page;
+      return;
+    }
+    batches_.push_back(UIBatch{texture, page, static_cast<uint32_t>(indices_.size()), 0});
+  }
+
+  UISource source_ = UISource::Plain;
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;

@@ -196,17 +196,59 @@ TEST_F(UiGraphicsTest, NeighboursOfOneTextureShareARunInHierarchyOrder) {
   parent.GameObject().AddComponent<Image>().sprite = &sheet;
   ImageAt("A", {0, 0, 10, 10}, &parent);
   ImageAt("B", {0, 0, 10, 10}, &parent).sprite = &other;
+  // Plain colour samples no texture, so it joins whatever run is open.
   ImageAt("C", {0, 0, 10, 10}, &parent).sprite = nullptr;
   ImageAt("D", {0, 0, 10, 10}, &parent).sprite = nullptr;
 
   Build();
-  ASSERT_EQ(mesh.Batches().size(), 3u);
+  ASSERT_EQ(mesh.Batches().size(), 2u);
   EXPECT_EQ(mesh.Batches()[0].texture, &sheet);
   EXPECT_EQ(mesh.Batches()[0].indexCount, 12u);
   EXPECT_EQ(mesh.Batches()[1].texture, &other);
   EXPECT_EQ(mesh.Batches()[1].firstIndex, 12u);
-  EXPECT_EQ(mesh.Batches()[2].texture, nullptr);
-  EXPECT_EQ(mesh.Batches()[2].indexCount, 12u);
+  EXPECT_EQ(mesh.Batches()[1].indexCount, 18u);
+  EXPECT_EQ(mesh.Vertices()[8].source, UISource::Texture);
+  EXPECT_EQ(mesh.Vertices()[12].source, UISource::Plain);
+}
+
+// A run binds one texture and one font page, and each vertex picks one of them: a label over a
+// panel over a label is one draw, and only a second texture or a second page opens a new run.
+TEST(UiMeshRuns, ARunHoldsOneTextureAndOneFontPage) {
+  Texture sheet{8, 8}, other{8, 8};
+  UIMesh mesh;
+  auto quad = [&mesh] {
+    const uint32_t a = mesh.AddVertex({0, 0}, {0, 0}, Color::White());
+    mesh.AddQuad(a, mesh.AddVertex({1, 0}, {}, Color::White()), mesh.AddVertex({1, 1}, {}, Color::White()),
+                 mesh.AddVertex({0, 1}, {}, Color::White()));
+  };
+  mesh.BeginGlyphs(0);
+  quad();
+  mesh.BeginGraphic(&sheet);
+  quad();
+  mesh.BeginGlyphs(0);
+  quad();
+  mesh.BeginGraphic(nullptr);
+  quad();
+  mesh.BeginGlyphs(1);  // second page
+  quad();
+  mesh.BeginGraphic(&sheet);
+  quad();
+  mesh.BeginGraphic(&other);  // second texture
+  quad();
+
+  ASSERT_EQ(mesh.Batches().size(), 3u);
+  EXPECT_EQ(mesh.Batches()[0].texture, &sheet);
+  EXPECT_EQ(mesh.Batches()[0].fontPage, 0);
+  EXPECT_EQ(mesh.Batches()[0].indexCount, 24u);
+  EXPECT_EQ(mesh.Batches()[1].texture, &sheet);
+  EXPECT_EQ(mesh.Batches()[1].fontPage, 1);
+  EXPECT_EQ(mesh.Batches()[1].indexCount, 12u);
+  EXPECT_EQ(mesh.Batches()[2].texture, &other);
+  EXPECT_EQ(mesh.Batches()[2].fontPage, -1);
+  const std::vector<UIVertex>& v = mesh.Vertices();
+  EXPECT_EQ(v[0].source, UISource::Glyphs);
+  EXPECT_EQ(v[4].source, UISource::Texture);
+  EXPECT_EQ(v[12].source, UISource::Plain);
 }
 
 }  // namespace
