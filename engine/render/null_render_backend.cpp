@@ -1,5 +1,7 @@
 #include "engine/render/null_render_backend.h"
 
+#include "engine/ui/ui_mesh.h"
+
 namespace Engine {
 
 void NullRenderBackend::BeginFrame(const FrameView& frame) {
@@ -13,6 +15,14 @@ void NullRenderBackend::Draw(const DrawBatch& batch) {
   ++current_.drawCalls;
   ++current_.batches;
   current_.instances += static_cast<int>(batch.instances.size());
+}
+
+void NullRenderBackend::DrawUI(const UIMesh& mesh, Font* /*font*/) {
+  for (const UIBatch& run : mesh.Batches()) {
+    if (run.indexCount == 0) continue;
+    ++current_.drawCalls;
+    ++current_.uiDrawCalls;
+  }
 }
 
 void NullRenderBackend::EndFrame() {

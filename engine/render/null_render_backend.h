@@ -1,7 +1,8 @@
 #pragma once
 // NullRenderBackend: draws nothing and counts what a GPU backend would draw, for the headless
 // runner and the tests: one draw call per batch, plus one for the sky box when the frame has
-// one, as the OpenGL ES backend draws it.
+// one, as the OpenGL ES backend draws it; one UI draw call per run of the UI mesh that has
+// triangles.
 
 #include "engine/render/render_backend.h"
 
@@ -11,6 +12,7 @@ class NullRenderBackend final : public RenderBackend {
  public:
   void BeginFrame(const FrameView& frame) override;
   void Draw(const DrawBatch& batch) override;
+  void DrawUI(const UIMesh& mesh, Font* font) override;
   void EndFrame() override;
   RenderStats LastFrameStats() const override { return last_; }
 

@@ -9,10 +9,13 @@
 //                  the particle's colour for particles)
 //   DrawBatch    — one mesh with one material and every instance that shares them, in order
 //   RenderStats  — draw calls and instances of a frame; a backend that must split a batch
-//                  (instance limits) counts each call it makes
+//                  (instance limits) counts each call it makes. uiDrawCalls is the share of
+//                  drawCalls the user interface took
+//   DrawUI(mesh, font) — the frame's user interface, drawn over the 3D frame: one draw per
+//                  run of the mesh (engine/ui/ui_mesh.h), the runs' font pages from font
 //
-// Frame protocol: BeginFrame, Draw for each batch in draw order, EndFrame. Pointers in a frame
-// stay valid until EndFrame returns, not after.
+// Frame protocol: BeginFrame, Draw for each batch in draw order, at most one DrawUI, EndFrame.
+// Pointers in a frame stay valid until EndFrame returns, not after.
 
 #include <cstdint>
 #include <span>
@@ -21,8 +24,10 @@
 
 namespace Engine {
 
+class Font;
 class Mesh;
 class Material;
+class UIMesh;
 
 struct FogView {
   bool enabled = false;
@@ -80,6 +85,7 @@ struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
   int batches = 0;
+  int uiDrawCalls = 0;
 };
 
 class RenderBackend {
@@ -87,6 +93,8 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual void BeginFrame(const FrameView& frame) = 0;
   virtual void Draw(const DrawBatch& batch) = 0;
+  // font may be null when no run samples glyphs.
+  virtual void DrawUI(const UIMesh& mesh, Font* font) = 0;
   virtual void EndFrame() = 0;
   // Counts of the last completed frame.
   virtual RenderStats LastFrameStats() const = 0;

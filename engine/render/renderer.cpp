@@ -16,6 +16,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 
 namespace Engine {
 namespace detail {
@@ -151,6 +153,12 @@ void Renderer::Render(Scene& scene) {
 
   backend_->BeginFrame(frame);
   Submit();
+  Canvas::BuildAllMeshes(scene, uiMesh_);
+  if (!uiMesh_.Indices().empty()) {
+    bool glyphs = false;
+    for (const UIBatch& run : uiMesh_.Batches()) glyphs = glyphs || run.fontPage >= 0;
+    backend_->DrawUI(uiMesh_, glyphs ? &Font::Shared() : nullptr);
+  }
   backend_->EndFrame();
   stats_ = backend_->LastFrameStats();
 }

@@ -20,6 +20,10 @@
 // mirroring becomes one instanced batch: a crowd costs draw calls per material, not per
 // character. The work lists keep their capacity, so a frame allocates nothing once the scene
 // is warm. Without a camera nothing is drawn and the counts are zero.
+//
+// Over the 3D frame, the user interface: every root canvas by sorting order, its graphics in
+// hierarchy order, written into one UI mesh (kept, so this allocates nothing either) and drawn
+// one call per run of one texture and font page. UIDrawCallsLastFrame is its share.
 
 #include <memory>
 #include <string>
@@ -29,6 +33,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace Engine {
 
@@ -54,6 +59,9 @@ class Renderer final : public SceneSystem {
   int DrawCallsLastFrame() const { return stats_.drawCalls; }
   int InstancesLastFrame() const { return stats_.instances; }
   int BatchesLastFrame() const { return stats_.batches; }
+  int UIDrawCallsLastFrame() const { return stats_.uiDrawCalls; }
+  // The user interface as last drawn.
+  const UIMesh& UIMeshLastFrame() const { return uiMesh_; }
 
   void Render(Scene& scene) override;
 
@@ -81,6 +89,7 @@ class Renderer final : public SceneSystem {
   std::vector<Item> items_;
   std::vector<InstanceData> instances_;
   std::vector<InstanceData> sorted_;
+  UIMesh uiMesh_;
   RenderStats stats_;
 };
 

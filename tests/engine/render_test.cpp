@@ -357,6 +357,7 @@ class RecordingBackend : public RenderBackend {
  public:
   void BeginFrame(const FrameView&) override { drawn.clear(); }
   void Draw(const DrawBatch& batch) override { drawn.push_back(batch.material); }
+  void DrawUI(const UIMesh&, Font*) override {}
   void EndFrame() override {}
   RenderStats LastFrameStats() const override {
     return {static_cast<int>(drawn.size()), 0, static_cast<int>(drawn.size())};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace Engine {
 namespace {
@@ -28,6 +31,8 @@ static_assert(offsetof(MeshVertex, normal) == 3 * sizeof(float));
 static_assert(offsetof(MeshVertex, uv) == 6 * sizeof(float));
 static_assert(sizeof(InstanceData) == 20 * sizeof(float), "InstanceData must stay tightly packed");
 static_assert(offsetof(InstanceData, color) == 16 * sizeof(float));
+static_assert(sizeof(UIVertex) == 9 * sizeof(float), "UIVertex must stay tightly packed");
+static_assert(sizeof(UISource) == sizeof(uint32_t));
 
 // A mesh or texture nobody drew for this many frames is freed (uploaded again if it comes back),
 // so objects that code creates and drops do not pile up on the GPU.
@@ -37,6 +42,7 @@ constexpr GLsizeiptr kMinInstanceBytes = 64 * 1024;
 
 constexpr int kMainTextureUnit = 0;
 constexpr int kEmissionTextureUnit = 1;
+constexpr int kFontTextureUnit = 1;  // the UI program has no emission map
 constexpr int kShadowTextureUnit = 2;
 
 // One map covers the whole shadow box: at the default distance of 40 a texel is about 4 cm,
@@ -69,6 +75,7 @@ struct Program {
   GLint shadowMatrix = -1;
   GLint shadowNormalOffset = -1;
   GLint shadow = -1;
+  GLint screenSize = -1;
   // What the program's uniforms hold now: the frame they were sent for and the material.
   uint64_t frameStamp = 0;
   bool shadowReceiving = false;
@@ -182,10 +189,12 @@ bool BuildProgram(GlesProgram which, Program& out, std::string& error) {
   out.shadowMatrix = at("u_shadowMatrix");
   out.shadowNormalOffset = at("u_shadowNormalOffset");
   out.shadow = at("u_shadow");
+  out.screenSize = at("u_screenSize");
   glUseProgram(id);
   glUniform1i(at("u_mainTex"), kMainTextureUnit);
   glUniform1i(at("u_emissionMap"), kEmissionTextureUnit);
   glUniform1i(at("u_shadowMap"), kShadowTextureUnit);
+  glUniform1i(at("u_fontAtlas"), kFontTextureUnit);
   return true;
 }
 
@@ -252,6 +261,18 @@ struct GlesRenderBackend::Gpu {
   std::unordered_map<const Mesh*, MeshEntry> meshes;
   std::unordered_map<int32_t, TextureEntry> textures;
 
+  // The user interface: its mesh streams into buffers that keep their size, and the font
+  // atlas's pages stay on the GPU, updated by their changed regions.
+  const UIMesh* ui = nullptr;
+  Font* uiFont = nullptr;
+  GLuint uiVao = 0;
+  GLuint uiVertexBuffer = 0;
+  GLuint uiIndexBuffer = 0;
+  GLsizeiptr uiVertexCapacity = 0;
+  GLsizeiptr uiIndexCapacity = 0;
+  const Font* fontPagesOf = nullptr;
+  std::vector<GLuint> fontPages;
+
   uint64_t frame = 0;
   Matrix4 viewProjection{1.0f};
   FrameView view;
@@ -281,6 +302,9 @@ struct GlesRenderBackend::Gpu {
   void ShadowPass(RenderStats& stats);
   void MainPass(RenderStats& stats);
   void DrawSky(const Material& sky);
+  void UIPass(RenderStats& stats);
+  void UploadFontPages();
+  void ReleaseFontPages();
   void Draw(const RecordedBatch& r, RenderStats& stats);
   void PointInstances(GLsizeiptr offset);
   // One instanced draw of a recorded batch's mesh, with the state already set.
@@ -307,6 +331,26 @@ bool GlesRenderBackend::Gpu::Build(std::string& error) {
       return false;
   glGenVertexArrays(1, &skyVao);
   glGenBuffers(1, &instanceBuffer);
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVertexBuffer);
+  glGenBuffers(1, &uiIndexBuffer);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer);
+  constexpr auto kUIStride = static_cast<GLsizei>(sizeof(UIVertex));
+  glEnableVertexAttribArray(GlesAttribute::kPosition);
+  glVertexAttribPointer(GlesAttribute::kPosition, 2, GL_FLOAT, GL_FALSE, kUIStride,
+                        reinterpret_cast<const void*>(offsetof(UIVertex, position)));
+  glEnableVertexAttribArray(GlesAttribute::kNormal);
+  glVertexAttribIPointer(GlesAttribute::kNormal, 1, GL_UNSIGNED_INT, kUIStride,
+                         reinterpret_cast<const void*>(offsetof(UIVertex, source)));
+  glEnableVertexAttribArray(GlesAttribute::kUv);
+  glVertexAttribPointer(GlesAttribute::kUv, 2, GL_FLOAT, GL_FALSE, kUIStride,
+                        reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
+  glEnableVertexAttribArray(GlesAttribute::kColor);
+  glVertexAttribPointer(GlesAttribute::kColor, 4, GL_FLOAT, GL_FALSE, kUIStride,
+                        reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer);
+  glBindVertexArray(0);
   glGenTextures(1, &whiteTexture);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -343,6 +387,12 @@ void GlesRenderBackend::Gpu::Release() {
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   if (shadowMap) glDeleteTextures(1, &shadowMap);
   if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+  if (uiVao) glDeleteVertexArrays(1, &uiVao);
+  if (uiVertexBuffer) glDeleteBuffers(1, &uiVertexBuffer);
+  if (uiIndexBuffer) glDeleteBuffers(1, &uiIndexBuffer);
+  uiVao = uiVertexBuffer = uiIndexBuffer = 0;
+  uiVertexCapacity = uiIndexCapacity = 0;
+  ReleaseFontPages();
   programs = {};
   skyVao = instanceBuffer = whiteTexture = shadowMap = shadowFramebuffer = 0;
   shadowMapReady = false;
@@ -404,6 +454,8 @@ void GlesRenderBackend::Gpu::Begin(const FrameView& frameView, bool scene) {
   viewProjection = frameView.projection * frameView.view;
   drawScene = scene;
   recorded.clear();
+  ui = nullptr;
+  uiFont = nullptr;
 }
 
 void GlesRenderBackend::Gpu::Record(const DrawBatch& batch, RenderStats& stats) {
@@ -427,6 +479,7 @@ void GlesRenderBackend::Gpu::End(RenderStats& stats) {
     if (shadowsOn) ShadowPass(stats);
   }
   MainPass(stats);
+  if (drawScene && ui) UIPass(stats);
   Finish();
 }
 
@@ -570,6 +623,90 @@ void GlesRenderBackend::Gpu::DrawSky(const Material& sky) {
   SetCull(false);
   BindVao(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlesRenderBackend::Gpu::UIPass(RenderStats& stats) {
+  const UIMesh& mesh = *ui;
+  if (mesh.Indices().empty()) return;
+  UploadFontPages();
+  Program& p = programs[static_cast<std::size_t>(GlesProgram::UI)];
+  UseProgram(p);
+  glUniform2f(p.screenSize, static_cast<float>(std::max(view.width, 1)),
+              static_cast<float>(std::max(view.height, 1)));
+  SetBlend(true);
+  SetDepth(false, false);
+  SetCull(false);
+  BindVao(uiVao);
+  // Fresh stores each frame, grown by doubling: last frame's draws may still read the old ones.
+  auto stream = [](GLenum target, GLsizeiptr bytes, GLsizeiptr& capacity, const void* data) {
+    if (bytes > capacity) capacity = std::max({kMinInstanceBytes, bytes, capacity * 2});
+    glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, bytes, data);
+  };
+  glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer);
+  stream(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UIVertex)),
+         uiVertexCapacity, mesh.Vertices().data());
+  stream(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+         uiIndexCapacity, mesh.Indices().data());
+  for (const UIBatch& run : mesh.Batches()) {
+    if (run.indexCount == 0) continue;
+    const auto page = static_cast<std::size_t>(run.fontPage);
+    const GLuint glyphs = run.fontPage >= 0 && page < fontPages.size() ? fontPages[page] : whiteTexture;
+    BindTexture(kMainTextureUnit, TextureFor(run.texture));
+    BindTexture(kFontTextureUnit, glyphs);
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    ++stats.uiDrawCalls;
+  }
+}
+
+// A new page goes up whole; after that only what was baked since the last upload.
+void GlesRenderBackend::Gpu::UploadFontPages() {
+  if (!uiFont) return;
+  if (fontPagesOf != uiFont) {
+    ReleaseFontPages();
+    fontPagesOf = uiFont;
+  }
+  const std::vector<AtlasPage>& pages = uiFont->Pages();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const AtlasPage& page = pages[i];
+    const AtlasRect dirty = uiFont->TakeDirty(static_cast<int>(i));
+    if (i >= fontPages.size()) {
+      GLuint id = 0;
+      glGenTextures(1, &id);
+      fontPages.push_back(id);
+      BindTexture(kFontTextureUnit, id);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   page.pixels.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      continue;
+    }
+    if (dirty.Empty()) continue;
+    BindTexture(kFontTextureUnit, fontPages[i]);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, page.width);
+    const std::size_t first = static_cast<std::size_t>(dirty.y0) * static_cast<std::size_t>(page.width) +
+                              static_cast<std::size_t>(dirty.x0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0, GL_RED,
+                    GL_UNSIGNED_BYTE, page.pixels.data() + first);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void GlesRenderBackend::Gpu::ReleaseFontPages() {
+  for (GLuint id : fontPages) {
+    for (GLuint& bound : boundTextures)
+      if (bound == id) bound = 0;
+    glDeleteTextures(1, &id);
+  }
+  fontPages.clear();
+  fontPagesOf = nullptr;
 }
 
 void GlesRenderBackend::Gpu::SendFrameUniforms(Program& p) {
@@ -792,6 +929,11 @@ void GlesRenderBackend::BeginFrame(const FrameView& frame) {
 
 void GlesRenderBackend::Draw(const DrawBatch& batch) {
   if (Ok()) gpu_->Record(batch, current_);
+}
+
+void GlesRenderBackend::DrawUI(const UIMesh& mesh, Font* font) {
+  gpu_->ui = &mesh;
+  gpu_->uiFont = font;
 }
 
 void GlesRenderBackend::EndFrame() {

@@ -24,6 +24,11 @@
 // its "_TintColor" as its surface colour (the main colour while no tint is set): the ambiance
 // writes the same colour to both, which multiplied would come out squared.
 //
+// The user interface comes last, over everything: blended, without depth, with the one UI
+// program; each run of the UI mesh is one glDrawElements with its texture on unit 0 and its
+// font page on unit 1. The font's pages upload whole when first seen, then only the region
+// baked since (Font::TakeDirty).
+//
 // Destroy it while the context is still current: it frees every GL object it made.
 
 #include <cstdint>
@@ -47,6 +52,7 @@ class GlesRenderBackend final : public RenderBackend {
 
   void BeginFrame(const FrameView& frame) override;
   void Draw(const DrawBatch& batch) override;
+  void DrawUI(const UIMesh& mesh, Font* font) override;
   void EndFrame() override;
   RenderStats LastFrameStats() const override { return last_; }
 

@@ -214,6 +214,47 @@ void main() {
 }
 )glsl";
 
+// The user interface: screen pixels to clip space, each vertex sampling what UIVertex::source
+// names. The font atlas holds coverage in its one channel, which becomes the alpha of white.
+constexpr std::string_view kUIVertexBody = R"glsl(
+layout(location = A_POSITION) in vec2 a_position;
+layout(location = A_NORMAL) in uint a_source;
+layout(location = A_UV) in vec2 a_uv;
+layout(location = A_COLOR) in vec4 a_color;
+
+uniform vec2 u_screenSize;
+
+out vec2 v_uv;
+out vec4 v_color;
+flat out uint v_source;
+
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_source = a_source;
+  gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)glsl";
+
+constexpr std::string_view kUIFragmentBody = R"glsl(
+precision mediump float;
+
+uniform sampler2D u_mainTex;
+uniform sampler2D u_fontAtlas;
+
+in vec2 v_uv;
+in vec4 v_color;
+flat in uint v_source;
+out vec4 o_color;
+
+void main() {
+  vec4 sampled = vec4(1.0);
+  if (v_source == 1u) sampled = texture(u_mainTex, v_uv);
+  else if (v_source == 2u) sampled = vec4(1.0, 1.0, 1.0, texture(u_fontAtlas, v_uv).r);
+  o_color = sampled * v_color;
+}
+)glsl";
+
 std::string Preamble(bool fragment) {
   std::string s = "#version 300 es\n";
   if (!fragment) {
@@ -238,6 +279,7 @@ std::string Features(GlesProgram program) {
     case GlesProgram::UnlitColor:
     case GlesProgram::SkyboxPanoramic:
     case GlesProgram::ShadowCaster:
+    case GlesProgram::UI:
       return "";
   }
   return "";
@@ -259,6 +301,8 @@ std::string_view GlesProgramShaderName(GlesProgram program) {
       return "Skybox/Panoramic";
     case GlesProgram::ShadowCaster:
       return "Shadow caster";
+    case GlesProgram::UI:
+      return "UI";
   }
   return "Standard";
 }
@@ -267,6 +311,7 @@ std::string GlesVertexSource(GlesProgram program) {
   std::string_view body = kMeshVertexBody;
   if (program == GlesProgram::SkyboxPanoramic) body = kSkyVertexBody;
   if (program == GlesProgram::ShadowCaster) body = kShadowCasterVertexBody;
+  if (program == GlesProgram::UI) body = kUIVertexBody;
   return Preamble(false) + Features(program) + std::string(body);
 }
 
@@ -274,6 +319,7 @@ std::string GlesFragmentSource(GlesProgram program) {
   std::string_view body = kMeshFragmentBody;
   if (program == GlesProgram::SkyboxPanoramic) body = kSkyFragmentBody;
   if (program == GlesProgram::ShadowCaster) body = kShadowCasterFragmentBody;
+  if (program == GlesProgram::UI) body = kUIFragmentBody;
   return Preamble(true) + Features(program) + std::string(body);
 }
 

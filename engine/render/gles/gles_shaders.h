@@ -2,8 +2,8 @@
 // GLSL ES 3.00 programs of the OpenGL ES 3 backend, kept as source text so the desktop build and
 // the web build (WebGL 2) compile exactly the same shaders.
 //
-//   GlesProgram                  — one program per built-in shader, plus the sky box and the
-//                                  depth-only shadow caster
+//   GlesProgram                  — one program per built-in shader, plus the sky box, the
+//                                  depth-only shadow caster and the user interface
 //   GlesProgramShaderName(p)     — the built-in shader name a program draws ("Standard", ...)
 //   GlesVertexSource(p)          — complete vertex source, "#version 300 es" on its first line
 //   GlesFragmentSource(p)        — complete fragment source
@@ -18,7 +18,9 @@
 // programs add u_shadowMatrix (world to shadow map texture space), u_shadowNormalOffset,
 // u_shadow (on, strength, soft, texel size) and u_shadowMap (a depth compare sampler); the sky
 // adds u_skyInverseViewProjection and u_skyColor1..3. The shadow caster needs u_viewProjection
-// (the sun's) alone.
+// (the sun's) alone. The UI program reads UIVertex as it is (position, source, uv, colour at
+// the position, normal, uv and colour locations) and needs u_screenSize, u_mainTex and
+// u_fontAtlas.
 
 #include <string>
 #include <string_view>
@@ -32,8 +34,9 @@ enum class GlesProgram : int {
   ParticlesUnlit,
   SkyboxPanoramic,
   ShadowCaster,
+  UI,
 };
-inline constexpr int kGlesProgramCount = 6;
+inline constexpr int kGlesProgramCount = 7;
 
 namespace GlesAttribute {
 inline constexpr unsigned kPosition = 0;
