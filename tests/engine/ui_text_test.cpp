@@ -21,7 +21,8 @@ namespace {
 
 class UiTextTest : public UiTest::CanvasFixture {
  protected:
-  Text& Label(const std::string& text, const Layout& layout = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200}}) {
+  Text& Label(const std::string& text,
+              const Layout& layout = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200}}) {
     Text& label = Element("Label", layout).GameObject().AddComponent<Text>();
     label.SetText(text);
     label.fontSize = 60;
