@@ -8,12 +8,12 @@ namespace {
 
 bool KnownRecipe(const std::string& recipe) {
   return recipe == "solid" || recipe == "gradient" || recipe == "panorama" || recipe == "checker" ||
-         recipe == "disc";
+         recipe == "disc" || recipe == "rounded";
 }
 
 int ColorsNeeded(const std::string& recipe) {
   if (recipe == "panorama") return 3;
-  if (recipe == "gradient" || recipe == "checker" || recipe == "disc") return 2;
+  if (recipe == "gradient" || recipe == "checker" || recipe == "disc" || recipe == "rounded") return 2;
   return 1;
 }
 
@@ -37,7 +37,8 @@ void Texture::Reflect(Fields<Texture>& f) {
       .Field("width", &Texture::width)
       .Field("height", &Texture::height)
       .Field("colors", &Texture::colors)
-      .Field("cells", &Texture::cells);
+      .Field("cells", &Texture::cells)
+      .Field("radius", &Texture::radius);
 }
 
 void Texture::Validate(std::vector<std::string>& problems) const {
@@ -93,6 +94,7 @@ void Texture::Generate() const {
   const bool usable = KnownRecipe(recipe) && static_cast<int>(colors.size()) >= ColorsNeeded(recipe);
   const std::string kind = usable ? recipe : "";
   const int side = std::max(1, cells);
+  const float corner = std::clamp(radius, 0.0f, 0.5f * static_cast<float>(std::min(w, h)));
   for (int y = 0; y < h; ++y) {
     const float v = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
     for (int x = 0; x < w; ++x) {
@@ -113,6 +115,17 @@ void Texture::Generate() const {
         const float r = std::sqrt(dx * dx + dy * dy);
         const float t = Math::Clamp01((r - 0.66f) / 0.34f);
         c = Mix(colors[0], colors[1], t * t * (3.0f - 2.0f * t));
+      } else if (kind == "rounded") {
+        // The distance of the pixel centre outside the rounded rectangle, over one pixel of
+        // soft edge: panels and buttons stay smooth when their sliced corners are scaled.
+        const float hx = 0.5f * static_cast<float>(w);
+        const float hy = 0.5f * static_cast<float>(h);
+        const float qx = std::fabs(static_cast<float>(x) + 0.5f - hx) - (hx - corner);
+        const float qy = std::fabs(static_cast<float>(y) + 0.5f - hy) - (hy - corner);
+        const float ox = std::max(qx, 0.0f);
+        const float oy = std::max(qy, 0.0f);
+        const float outside = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - corner;
+        c = Mix(colors[0], colors[1], Math::Clamp01(outside + 0.5f));
       }
       const std::size_t i =
           (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;

@@ -5,7 +5,9 @@
 //   colors[1]), "panorama" (an equirectangular sky: ground colors[0], horizon colors[1],
 //   zenith colors[2]), "checker" (colors[0] and colors[1], `cells` squares a side), "disc"
 //   (colors[0] inside a circle filling the image, softening to colors[1] at its rim and beyond:
-//   a particle's puff).
+//   a particle's puff), "rounded" (colors[0] inside a rectangle filling the image whose corners
+//   are quarter circles of `radius` pixels, colors[1] outside, with a one-pixel soft edge: the
+//   nine-slice sprite of panels and buttons, its border the radius).
 //   Pixels() builds the image on first use; a GPU backend uploads it again whenever
 //   Revision() has moved since its last upload.
 //
@@ -50,6 +52,7 @@ class Texture : public Asset {
   int32_t height = 4;
   std::vector<Color> colors;
   int32_t cells = 8;
+  float radius = 16;
 
   mutable std::vector<uint8_t> pixels_;
   mutable bool generated_ = false;

@@ -122,6 +122,8 @@ TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
     "height": 3, "colors": [[0, 0, 0, 1], [1, 0, 0, 1], [1, 1, 1, 1]]}})");
   Write("puff.json", R"({"type": "Texture", "fields": {"recipe": "disc", "width": 16,
     "height": 16, "colors": [[1, 1, 1, 1], [1, 1, 1, 0]]}})");
+  Write("panel.json", R"({"type": "Texture", "fields": {"recipe": "rounded", "width": 32,
+    "height": 24, "radius": 8, "colors": [[1, 1, 1, 1], [1, 1, 1, 0]]}})");
   Write("skymat.json", R"({"type": "Material", "fields": {"shaderName": "Skybox/Panoramic",
     "mainTexture": {"asset": "sky"}, "colors": [{"name": "_SkyColor1", "value": "#00FF00"}]}})");
   Write("block.json", R"({"type": "Template", "root": {"name": "Block", "components": [
@@ -148,6 +150,18 @@ TEST_F(RenderAssetsTest, MaterialsTexturesAndRenderersLoadFromJson) {
   const float between = puff->GetPixel(1, 8).a;  // on the soft edge
   EXPECT_GT(between, 0.3f);
   EXPECT_LT(between, 0.95f);
+
+  Texture* panel = db.Load<Texture>("panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FLOAT_EQ(panel->GetPixel(16, 12).a, 1);  // the middle
+  EXPECT_FLOAT_EQ(panel->GetPixel(0, 12).a, 1);   // straight edges reach the border
+  EXPECT_FLOAT_EQ(panel->GetPixel(16, 23).a, 1);
+  EXPECT_FLOAT_EQ(panel->GetPixel(0, 0).a, 0);  // each corner is cut round
+  EXPECT_FLOAT_EQ(panel->GetPixel(31, 23).a, 0);
+  EXPECT_FLOAT_EQ(panel->GetPixel(3, 3).a, 1);  // inside the quarter circle
+  const float rim = panel->GetPixel(2, 2).a;    // on its soft edge
+  EXPECT_GT(rim, 0.3f);
+  EXPECT_LT(rim, 0.95f);
 
   GameObject& copy = Spawn("block");
   auto* renderer = copy.GetComponent<MeshRenderer>();
