@@ -66,6 +66,7 @@ int RunWindow(const Launcher::Options& options, Engine::AssetDatabase& db) {
   w.window = WindowFor(options);
   w.frames = options.frames;
   w.screenshot = options.screenshot;
+  w.sample = options.sample;
   w.autoplay = options.autoplay;
   w.seed = options.seed.value_or(1);
   w.startLevel = options.startLevel.value_or(-1);

@@ -18,6 +18,7 @@ const char* Usage() {
          "  --headless          run without a window or sound (fixed frame step)\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write the window's last frame (of --frames N) to a PNG file\n"
+         "  --sample ui         show the UI sample (every widget) over the game's background\n"
          "  --size WxH          the window's size in pixels (540x960 by default)\n"
          "  --check-assets      load every asset, instantiate every template, report problems\n"
          "  --assets DIR        read assets from DIR instead of the project's assets/\n"
@@ -71,6 +72,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = std::string(v);
+    } else if (arg == "--sample") {
+      if (!value(v)) return std::nullopt;
+      if (v != "ui") {
+        error = "--sample knows only ui";
+        return std::nullopt;
+      }
+      o.sample = std::string(v);
     } else if (arg == "--size") {
       if (!value(v)) return std::nullopt;
       const std::size_t x = v.find('x');

@@ -19,6 +19,7 @@ struct Options {
   std::optional<int64_t> startLevel;  // none: the player's saved level
   int64_t benchCrowd = 0;             // characters of the crowd benchmark; 0: no benchmark
   std::string screenshot;             // PNG of the window after the last of --frames; empty: none
+  std::string sample;                 // a sample scene to show instead of the game ("ui"); empty: none
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;

@@ -10,6 +10,7 @@
 #include "launcher/chain_shell.h"
 #include "launcher/desktop_output.h"
 #include "launcher/game_session.h"
+#include "ui/ui_sample.h"
 
 namespace Launcher {
 
@@ -32,9 +33,14 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
   {
     GameSession session(db, touches, sessionOptions);
     if (!session.Ready()) return 1;
+    const bool sample = !options.sample.empty();
+    if (sample && !BuildUISample(session.Scene(), db)) {
+      std::cerr << "tiltcrush: the UI sample needs the sprite ui/textures/Rounded\n";
+      return 1;
+    }
     output->Attach(session.Scene());
     ChainShell shell(session);
-    shell.Begin(options.startLevel);
+    if (!sample) shell.Begin(options.startLevel);
 
     // A screenshot must not depend on the machine's speed: those runs use the fixed step.
     const bool fixedStep = !options.screenshot.empty();
@@ -53,15 +59,17 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
       const float measured = static_cast<float>(pacer.Wait());
       const float dt = fixedStep ? session.Loop().FrameStep() : measured;
       session.Step(dt);
-      shell.AfterFrame(dt);
+      if (!sample) shell.AfterFrame(dt);
       ++frame;
       if (frame == options.frames && !options.screenshot.empty()) {
         if (output->Screenshot(options.screenshot, error)) {
           const Engine::Renderer* renderer = Engine::Renderer::Find(session.Scene());
-          std::printf("tiltcrush: screenshot of frame %lld written to %s (%d draw calls, %d instances)\n",
-                      static_cast<long long>(frame), options.screenshot.c_str(),
-                      renderer ? renderer->DrawCallsLastFrame() : 0,
-                      renderer ? renderer->InstancesLastFrame() : 0);
+          std::printf(
+              "tiltcrush: screenshot of frame %lld written to %s (%d draw calls, %d of them UI, %d "
+              "instances)\n",
+              static_cast<long long>(frame), options.screenshot.c_str(),
+              renderer ? renderer->DrawCallsLastFrame() : 0, renderer ? renderer->UIDrawCallsLastFrame() : 0,
+              renderer ? renderer->InstancesLastFrame() : 0);
         } else {
           std::cerr << "tiltcrush: " << error << "\n";
           result = 1;

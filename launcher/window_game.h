@@ -10,7 +10,8 @@
 // again) starts. The window's close button ends the game; Escape is the back key, which goes
 // to the menus. With a screenshot path the run uses the fixed frame step, so the picture is the
 // same on every machine (still paced to the frame rate, so the sound keeps time), and writes
-// the last frame.
+// the last frame. The UI sample shows its widgets over the level the game has warmed up,
+// without starting it.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,7 @@ struct WindowGameOptions {
   int32_t seed = 1;
   int64_t startLevel = -1;  // -1: the player's saved level
   int64_t levels = -1;      // stop once this many levels have ended; -1: never
+  std::string sample;       // "ui": the UI sample over the level, which waits and is not played
 };
 
 int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db);
