@@ -33,8 +33,8 @@ class Builder {
   Builder(Engine::Scene& scene, Engine::Texture& sprite) : scene_(scene), sprite_(sprite) {}
 
   // An element placed by its anchor point (its parent's top centre unless told) and pivot.
-  Engine::RectTransform& Element(Engine::Transform& parent, const std::string& name, Vector2 position, Vector2 size,
-                                 Vector2 anchor = {0.5f, 1}) {
+  Engine::RectTransform& Element(Engine::Transform& parent, const std::string& name, Vector2 position,
+                                 Vector2 size, Vector2 anchor = {0.5f, 1}) {
     Engine::GameObject& go = scene_.CreateGameObject(name, &parent);
     auto& rect = go.AddComponent<Engine::RectTransform>();
     rect.SetAnchorMin(anchor);
@@ -146,7 +146,8 @@ Engine::Canvas* BuildUISample(Engine::Scene& scene, Engine::AssetDatabase& db) {
       if (!locale) continue;
       Engine::RectTransform& row =
           b.Element(locales.Transform(), "Locale_" + locale->languageCode, {0, y}, {940, 90});
-      Engine::Text& label = b.Label(row, locale->languageCode + "  " + LocalizationUtils::Localize(locale.Get(), "tap_to_play"), 56);
+      Engine::Text& label = b.Label(
+          row, locale->languageCode + "  " + LocalizationUtils::Localize(locale.Get(), "tap_to_play"), 56);
       label.alignment = Engine::TextAlignment::Left;
       label.wrap = false;
       label.bestFit = true;
@@ -156,8 +157,10 @@ Engine::Canvas* BuildUISample(Engine::Scene& scene, Engine::AssetDatabase& db) {
     }
   }
 
-  const std::string play = list && !list->locales.empty() ? LocalizationUtils::Localize(list->locales[0].Get(), "play") : "Play";
-  const std::string retry = list && !list->locales.empty() ? LocalizationUtils::Localize(list->locales[0].Get(), "retry") : "Retry";
+  const std::string play =
+      list && !list->locales.empty() ? LocalizationUtils::Localize(list->locales[0].Get(), "play") : "Play";
+  const std::string retry =
+      list && !list->locales.empty() ? LocalizationUtils::Localize(list->locales[0].Get(), "retry") : "Retry";
   b.Button(top, "PlayButton", -250, -1200, kPlay, play);
   b.Button(top, "RetryButton", 250, -1200, kRetry, retry);
   b.Toggle(top, "SoundToggle", -250, -1390, "Sound", true);
@@ -167,7 +170,8 @@ Engine::Canvas* BuildUISample(Engine::Scene& scene, Engine::AssetDatabase& db) {
   b.Panel(fieldRect, kField);
   auto& field = fieldRect.GameObject().AddComponent<Engine::InputField>();
   Engine::Text& typed = b.Label(b.Fill(fieldRect.Transform(), "Text", 28), "", 56, kInk, false);
-  Engine::Text& hint = b.Label(b.Fill(fieldRect.Transform(), "Placeholder", 28), "Your name", 56, {0.5f, 0.5f, 0.55f, 1}, false);
+  Engine::Text& hint = b.Label(b.Fill(fieldRect.Transform(), "Placeholder", 28), "Your name", 56,
+                               {0.5f, 0.5f, 0.55f, 1}, false);
   typed.alignment = hint.alignment = Engine::TextAlignment::Left;
   field.textComponent = &typed;
   field.placeholder = &hint;

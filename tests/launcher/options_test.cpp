@@ -16,14 +16,16 @@ std::optional<Launcher::Options> Parse(std::vector<const char*> args, std::strin
 
 TEST(OptionsTest, ReadsTheWindowAndScreenshotOptions) {
   std::string error;
-  const auto o =
-      Parse({"--size", "360x640", "--frames", "90", "--screenshot", "shot.png", "--levels", "3"}, error);
+  const auto o = Parse(
+      {"--size", "360x640", "--frames", "90", "--screenshot", "shot.png", "--levels", "3", "--sample", "ui"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->windowWidth, 360);
   EXPECT_EQ(o->windowHeight, 640);
   EXPECT_EQ(o->frames, 90);
   EXPECT_EQ(o->screenshot, "shot.png");
   EXPECT_EQ(o->levels, 3);
+  EXPECT_EQ(o->sample, "ui");
   EXPECT_FALSE(o->headless);
   EXPECT_FALSE(o->startLevel);
 }
@@ -42,6 +44,7 @@ TEST(OptionsTest, RefusesWhatCannotWork) {
       {{"--frames", "-1"}, "--frames needs a non-negative number"},
       {{"--levels"}, "--levels needs a value"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"--sample", "menus"}, "--sample knows only ui"},
   };
   for (const Case& c : cases) {
     std::string error;

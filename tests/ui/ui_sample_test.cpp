@@ -2,6 +2,8 @@
 // every label's glyphs found; and the screenshot the windowed sample wrote (the ctest
 // window.ui_sample makes it and names it in TILTCRUSH_UI_SAMPLE) shows them where they are.
 
+#include "ui/ui_sample.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,7 +23,6 @@
 #include "launcher/touch_sources.h"
 #include "support/shipped_assets.h"
 #include "toolkit/localization/locales_list.h"
-#include "ui/ui_sample.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ class UISampleCheck : public TestSupport::ShippedAssetsTest {
       for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
         if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
         const auto row = static_cast<std::size_t>(image.height - 1 - y);
-        const uint8_t* p = &image.pixels[(row * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+        const uint8_t* p =
+            &image.pixels[(row * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
         ++all;
         if (test(Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1})) ++hits;
       }
@@ -120,7 +122,8 @@ class UISampleCheck : public TestSupport::ShippedAssetsTest {
 
   double ShareNear(const Rect& r, const Color& c, float tolerance = 0.08f) const {
     return Share(r, [&](const Color& p) {
-      return std::abs(p.r - c.r) < tolerance && std::abs(p.g - c.g) < tolerance && std::abs(p.b - c.b) < tolerance;
+      return std::abs(p.r - c.r) < tolerance && std::abs(p.g - c.g) < tolerance &&
+             std::abs(p.b - c.b) < tolerance;
     });
   }
 
