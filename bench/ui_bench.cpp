@@ -1,16 +1,21 @@
 // The UI's share of a frame on a HUD: a safe-area root with a coin panel (nine-slice), a level
-// gauge (filled bar), a radial timer, two buttons and a toggle, rebuilt into one mesh every
-// frame while a finger drags over it. Once laid out the UI must not touch the heap:
-// allocs_per_frame must read 0.
+// gauge (filled bar), a radial timer, two buttons, a toggle and two outlined labels (the level
+// and the coins, one of them changing every second), drawn by the renderer into the null
+// backend every frame while a finger drags over it. Once laid out the UI must not touch the
+// heap: allocs_per_frame must read 0; ui_draw_calls must stay at 4 or fewer.
 
 #include <cstdint>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scripted_touches.h"
+#include "engine/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -43,6 +48,10 @@ struct Hud {
         0.9f;
     Picture("Retry", safe, {1, 0}, {-100, 100}, {160, 160}).GameObject().AddComponent<Button>();
     Picture("Sound", safe, {0, 0}, {100, 100}, {120, 120}).GameObject().AddComponent<Toggle>();
+    level = &Label("Level", safe, {0.5f, 1}, {0, -300}, "Level 12");
+    coinCount = &Label("CoinCount", *coins.GetComponent<RectTransform>(), {0.5f, 0.5f}, {40, 0}, "1234");
+    scene.CreateGameObject("Camera").AddComponent<Camera>();
+    renderer = Renderer::Of(scene);
     Input::Install(scene, touches);
   }
 
@@ -62,14 +71,25 @@ struct Hud {
     return image;
   }
 
-  // One frame: the fills move (a gauge rolls, a timer runs), the finger moves, the mesh is
-  // rebuilt.
+  Text& Label(const char* name, RectTransform& parent, Vector2 anchor, Vector2 position, const char* text) {
+    Text& label = Element(name, &parent.Transform(), anchor, anchor, position, {400, 90})
+                      .GameObject()
+                      .AddComponent<Text>();
+    label.SetText(text);
+    label.fontSize = 64;
+    label.outlineWidth = 3;
+    label.raycastTarget = false;
+    return label;
+  }
+
+  // One frame: the fills move (a gauge rolls, a timer runs), the coins tick over between two
+  // laid-out strings, the finger moves, the renderer rebuilds the mesh and draws it.
   void Frame(int64_t n) {
     const float t = static_cast<float>(n % 120) / 120.0f;
     gauge->SetFillAmount(t);
     timer->SetFillAmount(1 - t);
+    if (n % 60 == 0) coinCount->SetText((n / 60) % 2 ? coinsA : coinsB);
     scene.Frame(1.0f / 60);
-    Canvas::BuildAllMeshes(scene, mesh);
   }
 
   Scene scene;
@@ -77,7 +97,12 @@ struct Hud {
   Texture atlas{256, 256};
   Image* gauge = nullptr;
   Image* timer = nullptr;
-  UIMesh mesh;
+  Text* level = nullptr;
+  Text* coinCount = nullptr;
+  Renderer* renderer = nullptr;
+  // Short strings: the label keeps a copy, and one this short needs no heap.
+  const std::string coinsA = "1234";
+  const std::string coinsB = "1235";
 };
 
 void BM_UiHudFrame(benchmark::State& state) {
@@ -96,8 +121,10 @@ void BM_UiHudFrame(benchmark::State& state) {
   const int64_t allocations = AllocationCount() - before;
   state.counters["allocs_per_frame"] =
       frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-  state.counters["vertices"] = static_cast<double>(hud.mesh.Vertices().size());
-  state.counters["batches"] = static_cast<double>(hud.mesh.Batches().size());
+  const UIMesh& mesh = hud.renderer->UIMeshLastFrame();
+  state.counters["vertices"] = static_cast<double>(mesh.Vertices().size());
+  state.counters["batches"] = static_cast<double>(mesh.Batches().size());
+  state.counters["ui_draw_calls"] = static_cast<double>(hud.renderer->UIDrawCallsLastFrame());
 }
 BENCHMARK(BM_UiHudFrame);
 
