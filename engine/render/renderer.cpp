@@ -120,7 +120,20 @@ void Renderer::Render(Scene& scene) {
   const detail::RenderRegistry& registry = detail::RenderRegistryOf(scene);
   const Camera* camera = MainCamera(registry);
   if (!camera) {
-    stats_ = {};
+    // A screen of interface alone (no level behind it yet) still shows, over black.
+    Canvas::BuildAllMeshes(scene, uiMesh_);
+    if (uiMesh_.Indices().empty()) {
+      stats_ = {};
+      return;
+    }
+    FrameView frame;
+    frame.width = Screen::Width();
+    frame.height = Screen::Height();
+    frame.clearColor = Color::Black();
+    backend_->BeginFrame(frame);
+    SubmitInterface();
+    backend_->EndFrame();
+    stats_ = backend_->LastFrameStats();
     return;
   }
   items_.clear();
@@ -154,13 +167,16 @@ void Renderer::Render(Scene& scene) {
   backend_->BeginFrame(frame);
   Submit();
   Canvas::BuildAllMeshes(scene, uiMesh_);
-  if (!uiMesh_.Indices().empty()) {
-    bool glyphs = false;
-    for (const UIBatch& run : uiMesh_.Batches()) glyphs = glyphs || run.fontPage >= 0;
-    backend_->DrawUI(uiMesh_, glyphs ? &Font::Shared() : nullptr);
-  }
+  SubmitInterface();
   backend_->EndFrame();
   stats_ = backend_->LastFrameStats();
+}
+
+void Renderer::SubmitInterface() {
+  if (uiMesh_.Indices().empty()) return;
+  bool glyphs = false;
+  for (const UIBatch& run : uiMesh_.Batches()) glyphs = glyphs || run.fontPage >= 0;
+  backend_->DrawUI(uiMesh_, glyphs ? &Font::Shared() : nullptr);
 }
 
 void Renderer::GatherMeshes(const Camera& camera) {

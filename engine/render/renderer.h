@@ -19,11 +19,12 @@
 // transparent ones from the farthest to the nearest. Each run of the same mesh, material and
 // mirroring becomes one instanced batch: a crowd costs draw calls per material, not per
 // character. The work lists keep their capacity, so a frame allocates nothing once the scene
-// is warm. Without a camera nothing is drawn and the counts are zero.
+// is warm. Without a camera no mesh is drawn.
 //
 // Over the 3D frame, the user interface: every root canvas by sorting order, its graphics in
 // hierarchy order, written into one UI mesh (kept, so this allocates nothing either) and drawn
-// one call per run of one texture and font page. UIDrawCallsLastFrame is its share.
+// one call per run of one texture and font page. UIDrawCallsLastFrame is its share. Without a
+// camera the interface still draws, over black.
 
 #include <memory>
 #include <string>
@@ -81,6 +82,7 @@ class Renderer final : public SceneSystem {
   void GatherMeshes(const Camera& camera);
   void GatherParticles(const Camera& camera);
   void Submit();
+  void SubmitInterface();  // the UI mesh, already built
 
   Scene& scene_;
   NullRenderBackend null_;

@@ -110,4 +110,15 @@ TEST_F(UiTextTest, TheRendererCountsOneUIDrawCallPerRunAndAWarmFrameAllocatesNot
   EXPECT_EQ(AllocationCount() - before, 0);
 }
 
+TEST_F(UiTextTest, AnInterfaceWithoutACameraStillDraws) {
+  Renderer* renderer = Renderer::Of(scene);
+  ASSERT_NE(renderer, nullptr);
+  scene.Frame(1.0f / 60);
+  EXPECT_EQ(renderer->DrawCallsLastFrame(), 0);  // an empty canvas draws nothing
+  Label("Menu");
+  scene.Frame(1.0f / 60);
+  EXPECT_EQ(renderer->UIDrawCallsLastFrame(), 1);
+  EXPECT_EQ(renderer->DrawCallsLastFrame(), 1);
+}
+
 }  // namespace
