@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ class GlesBackendUI : public ::testing::Test {
   void KeepArtefact(const std::string& name) const {
     const char* folder = std::getenv("TILTCRUSH_ARTIFACTS");
     if (!folder) return;
+    std::error_code ignored;  // a folder that cannot be made shows as the write's failure
+    std::filesystem::create_directories(folder, ignored);
     RgbaImage image{width_, height_, pixels_};
     std::string error;
     EXPECT_TRUE(WritePng(std::string(folder) + "/" + name, image, error)) << error;
