@@ -37,7 +37,8 @@ void UIDisplayOnTouch::MoveHandTo(Engine::Vector2 screenPosition) {
   auto* hand = humanHandAnim ? humanHandAnim->GetComponent<Engine::RectTransform>() : nullptr;
   if (!hand) return;
   const Engine::Transform* parentTransform = hand->Transform().Parent();
-  const auto* parent = parentTransform ? parentTransform->GameObject().GetComponent<Engine::RectTransform>() : nullptr;
+  const auto* parent =
+      parentTransform ? parentTransform->GameObject().GetComponent<Engine::RectTransform>() : nullptr;
   if (!parent) {
     // Laid out against the screen itself, one unit a pixel.
     hand->SetLocalPosition(screenPosition);

@@ -22,6 +22,8 @@ class UISection : public Engine::Component {
   void Setup() {}
 
   static void Reflect(Engine::Fields<UISection>& f) {
-    f.Field("anim", &UISection::anim).Field("levelTxt", &UISection::levelTxt).Field("levelCont", &UISection::levelCont);
+    f.Field("anim", &UISection::anim)
+        .Field("levelTxt", &UISection::levelTxt)
+        .Field("levelCont", &UISection::levelCont);
   }
 };
