@@ -1,7 +1,9 @@
 #include "ui/register_types.h"
 
 #include "engine/registry.h"
+#include "ui/ui_coins.h"
 #include "ui/ui_display_on_touch.h"
+#include "ui/ui_level_progression.h"
 #include "ui/ui_level_sections_progression.h"
 #include "ui/ui_menu.h"
 #include "ui/ui_section.h"
@@ -14,4 +16,6 @@ void RegisterUiTypes() {
   TypeRegistry::Component<UISection>("UISection");
   TypeRegistry::Component<UILevelSectionsProgression>("UILevelSectionsProgression");
   TypeRegistry::Component<UIDisplayOnTouch>("UIDisplayOnTouch");
+  TypeRegistry::Component<UILevelProgression>("UILevelProgression");
+  TypeRegistry::Component<UICoins>("UICoins");
 }
