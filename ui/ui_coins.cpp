@@ -29,7 +29,8 @@ void UICoins::OnWinCurrency(int32_t count, Engine::Transform* from) {
   const int32_t popped = std::min(count, std::max(maxPoppingCoinsPerAward, 0));
   float dt = minPoppinCoinDT;
   if (popped > 1)
-    dt = std::clamp(maxPoppingCoinGroupDuration / static_cast<float>(popped), 0.0f, std::max(minPoppinCoinDT, 0.0f));
+    dt = std::clamp(maxPoppingCoinGroupDuration / static_cast<float>(popped), 0.0f,
+                    std::max(minPoppinCoinDT, 0.0f));
 
   const Engine::Vector3 d = maxPoppingCoinGroupDelta;
   Engine::Vector3 offset{0, 0, 0};
@@ -51,8 +52,9 @@ Engine::Coroutine UICoins::PopCoin(float delay, Engine::Ref<Engine::Transform> f
   Engine::Vector3 pos = from ? from->Position() : Engine::Vector3{0, 0, 0};
   if (delay > 0) co_await Engine::WaitForSeconds{delay};
 
-  UIMoveToTarget* coin = PoolsManager::InstantiatePrefab(poppingCurrencyPrefab.Get(), poppingCont.Get(),
-                                                         Engine::Vector3{0, 0, 0}, Engine::Math::Identity(), false);
+  UIMoveToTarget* coin =
+      PoolsManager::InstantiatePrefab(poppingCurrencyPrefab.Get(), poppingCont.Get(),
+                                      Engine::Vector3{0, 0, 0}, Engine::Math::Identity(), false);
   if (!coin) co_return;
   // Each coin bends its way to the balance a little differently.
   if (!coin->xCurve.keys.empty()) coin->xCurve.keys.back().inTangent = Engine::Random::Range(0.0f, 5.0f);

@@ -82,9 +82,11 @@ class CoinsPop : public TestSupport::GameFixture {
     Engine::GameObject& canvas = scene.CreateGameObject("HUD");
     canvas.AddComponent<Engine::Canvas>();
     canvas.AddComponent<Engine::RectTransform>();
-    auto& popping = scene.CreateGameObject("Popping", &canvas.Transform()).AddComponent<Engine::RectTransform>();
+    auto& popping =
+        scene.CreateGameObject("Popping", &canvas.Transform()).AddComponent<Engine::RectTransform>();
     popping.Fill();
-    auto& target = scene.CreateGameObject("Balance", &popping.Transform()).AddComponent<Engine::RectTransform>();
+    auto& target =
+        scene.CreateGameObject("Balance", &popping.Transform()).AddComponent<Engine::RectTransform>();
     target.SetAnchoredPosition({-400, 850});
     counter = &target.GameObject().AddComponent<UIIncrementableCounter>();
 
@@ -112,8 +114,10 @@ class CoinsPop : public TestSupport::GameFixture {
   int CoinsInFlight() {
     int n = 0;
     const Engine::Transform& cont = *coins->poppingCont;
-    for (int i = 0; i < cont.ChildCount(); ++i)
-      n += cont.GetChild(i)->GameObject().ActiveSelf() && cont.GetChild(i)->GetComponent<UIMoveToTarget>() ? 1 : 0;
+    for (int i = 0; i < cont.ChildCount(); ++i) {
+      const Engine::Transform& child = *cont.GetChild(i);
+      if (child.GameObject().ActiveSelf() && child.GetComponent<UIMoveToTarget>()) ++n;
+    }
     return n;
   }
   // Long enough for any group of these tests to pop and land.
