@@ -9,9 +9,13 @@
 
 namespace Engine {
 
+struct AssetType;
+
 class Asset : public Object {
  public:
   const std::string& AssetPath() const { return assetPath_; }
+  // The registered class it was read as; null for assets made in code.
+  const AssetType* Type() const { return type_; }
 
   // Called once every asset is loaded: report data that would fail later (an empty list that
   // must not be empty, ...). Each message becomes a problem of this asset's file.
@@ -20,6 +24,7 @@ class Asset : public Object {
  private:
   friend class AssetDatabase;
   std::string assetPath_;
+  const AssetType* type_ = nullptr;
 };
 
 }  // namespace Engine

@@ -195,6 +195,7 @@ void AssetDatabase::LoadFile(const std::string& relative, const std::string& tex
     auto asset = assetType->create();
     asset->SetName(std::filesystem::path(path).filename().string());
     asset->assetPath_ = path;
+    asset->type_ = assetType;
     if (j.contains("fields"))
       pending.push_back({relative,
                          "/fields",

@@ -4,6 +4,8 @@
 //   Event<Args...>::Add(fn, owner)  — subscribe; returns an id for Remove. When an owner is
 //                                     given, the listener is skipped once the owner is destroyed.
 //   Event<Args...>::Invoke(args...) — call every listener present when the call began
+//   PersistentCalls()               — the listeners written in data (engine/method.h); they
+//                                     run before the ones code added
 //
 // Invoke is re-entrant and safe when listeners add or remove listeners while it runs: removed
 // listeners are skipped at once, added ones wait for the next Invoke. Listeners live in stable
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/method.h"
 #include "engine/object.h"
 
 namespace Engine {
@@ -84,6 +87,17 @@ class Event {
         e.Compact();
       }
     } depth(*this);
+    // Data-declared calls are indexed, not iterated: a call may replace the list it sits in.
+    for (std::size_t i = 0; i < persistent_.size(); ++i) {
+      if constexpr (sizeof...(Args) == 1) {
+        if (persistent_[i].passEventValue) {
+          const MethodArg value = MakeMethodArg(args...);
+          InvokePersistentCall(persistent_[i], &value);
+          continue;
+        }
+      }
+      InvokePersistentCall(persistent_[i], nullptr);
+    }
     const std::size_t count = listeners_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Listener* l = listeners_[i].get();
@@ -93,8 +107,12 @@ class Event {
     }
   }
 
+  // The code-added listeners.
   std::size_t Count() const { return listeners_.size() - removedCount_; }
   bool Empty() const { return Count() == 0; }
+
+  const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
+  void SetPersistentCalls(std::vector<PersistentCall> calls) { persistent_ = std::move(calls); }
 
  private:
   struct Listener {
@@ -112,6 +130,7 @@ class Event {
   }
 
   std::vector<std::unique_ptr<Listener>> listeners_;
+  std::vector<PersistentCall> persistent_;
   ListenerId lastId_ = 0;
   std::size_t removedCount_ = 0;
   int depth_ = 0;

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/asset.h"
 #include "engine/assets.h"
+#include "engine/component.h"
 #include "engine/game_object.h"
 
 namespace Engine {
@@ -101,6 +103,12 @@ void TypeInfo::Read(void* owner, const Json& j, ReadContext& ctx) const {
   }
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+  for (const auto& m : methods)
+    if (m.name == methodName) return &m;
+  return nullptr;
+}
+
 void TypeInfo::Copy(void* dst, const void* src, const CloneMap& map) const {
   for (const auto& f : fields) f.copy(dst, src, map);
 }
@@ -180,6 +188,148 @@ void FieldTraits<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
     return;
   }
   ctx.Problem("expected a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\"");
+}
+
+// ---- data-declared calls ----------------------------------------------------------------------
+
+std::string_view MethodArgTypeName(MethodArgType type) {
+  switch (type) {
+    case MethodArgType::None:
+      return "nothing";
+    case MethodArgType::Bool:
+      return "a bool";
+    case MethodArgType::Int:
+      return "an integer";
+    case MethodArgType::Float:
+      return "a number";
+    case MethodArgType::String:
+      return "a string";
+  }
+  return "?";
+}
+
+void FieldTraits<MethodArg>::Read(const Json& j, MethodArg& v, ReadContext& ctx) {
+  v = MethodArg{};
+  if (j.is_boolean()) {
+    v.type = MethodArgType::Bool;
+    v.b = j.get<bool>();
+  } else if (j.is_number_integer()) {
+    v.type = MethodArgType::Int;
+    FieldTraits<int32_t>::Read(j, v.i, ctx);
+    v.f = static_cast<float>(v.i);
+  } else if (j.is_number()) {
+    v.type = MethodArgType::Float;
+    v.f = j.get<float>();
+  } else if (j.is_string()) {
+    v.type = MethodArgType::String;
+    v.s = j.get<std::string>();
+  } else {
+    ctx.Problem("expected a bool, a number or a string");
+  }
+}
+
+namespace {
+// Whether a value written as given suits a parameter of type wanted: a whole number may go to
+// a float parameter, nothing else converts.
+bool ArgFits(MethodArgType given, MethodArgType wanted) {
+  return given == wanted || (given == MethodArgType::Int && wanted == MethodArgType::Float);
+}
+}  // namespace
+
+namespace {
+const MethodInfo* NoMethod(ReadContext& ctx, std::string message) {
+  ctx.Problem(std::move(message));
+  return nullptr;
+}
+
+// The method on target (the first component of an object that has it), with the call aimed at
+// its owner; reported under "method" when there is none.
+const MethodInfo* FindCallee(Object* target, const std::string& name, PersistentCall& call,
+                             ReadContext& ctx) {
+  ReadContext::Scope scope(ctx, "method");
+  const MethodInfo* method = nullptr;
+  if (GameObject* go = detail::AsGameObject(target)) {
+    for (const auto& c : go->Components()) {
+      const ComponentType* type = c->Type();
+      if (!type || !type->fields) continue;
+      if ((method = type->fields->FindMethod(name))) {
+        call.target = c.get();
+        call.componentType = type;
+        break;
+      }
+    }
+    if (!method) return NoMethod(ctx, "no component of \"" + go->Name() + "\" has a method \"" + name + "\"");
+  } else if (auto* asset = dynamic_cast<Asset*>(target)) {
+    const AssetType* type = asset->Type();
+    if (type && type->fields) method = type->fields->FindMethod(name);
+    if (!method)
+      return NoMethod(ctx, "the asset \"" + asset->AssetPath() + "\" has no method \"" + name + "\"");
+    call.target = asset;
+    call.assetType = type;
+  } else {
+    return NoMethod(ctx, "the target can have no methods");
+  }
+  return method;
+}
+
+}  // namespace
+
+namespace detail {
+void ReadPersistentCall(const Json& j, PersistentCall& call, MethodArgType eventArg, ReadContext& ctx) {
+  call = PersistentCall{};
+  if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
+    return ctx.Problem("expected {\"target\": {\"ref\"/\"asset\": ...}, \"method\": name}");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "target" || it.key() == "method" || it.key() == "arg") continue;
+    ReadContext::Scope scope(ctx, it.key());
+    ctx.Problem("unknown member \"" + it.key() + "\"");
+  }
+  Object* target = nullptr;
+  {
+    ReadContext::Scope scope(ctx, "target");
+    bool isNull = false;
+    target = ctx.ResolveReference(j["target"], isNull);
+    if (isNull) ctx.Problem("a call needs a target");
+    if (!target) return;
+  }
+  const std::string name = j["method"].get<std::string>();
+  const MethodInfo* method = FindCallee(target, name, call, ctx);
+  if (!method) return;
+  if (j.contains("arg")) {
+    ReadContext::Scope argScope(ctx, "arg");
+    const int before = ctx.ProblemCount();
+    FieldTraits<MethodArg>::Read(j["arg"], call.arg, ctx);
+    if (ctx.ProblemCount() != before) return;
+    if (!ArgFits(call.arg.type, method->arg))
+      return ctx.Problem(std::string("\"") + name + "\" takes " +
+                         std::string(MethodArgTypeName(method->arg)) + ", not " +
+                         std::string(MethodArgTypeName(call.arg.type)));
+    call.arg.type = method->arg;
+  } else if (method->arg != MethodArgType::None) {
+    if (method->arg != eventArg)
+      return ctx.Problem(std::string("\"") + name + "\" takes " +
+                         std::string(MethodArgTypeName(method->arg)) + ": give it as \"arg\"");
+    call.passEventValue = true;
+  }
+  call.method = method;
+}
+
+void CopyPersistentCall(PersistentCall& d, const PersistentCall& s, const CloneMap& map) {
+  d = s;
+  d.target = map.Remap(s.target.Get());
+}
+}  // namespace detail
+
+void InvokePersistentCall(const PersistentCall& call, const MethodArg* eventValue) {
+  Object* target = call.target.Get();
+  if (!target || !call.method) return;
+  void* self = nullptr;
+  if (call.componentType)
+    self = call.componentType->exact(static_cast<Component*>(target));
+  else if (call.assetType)
+    self = call.assetType->exact(static_cast<Asset*>(target));
+  if (!self) return;
+  call.method->invoke(self, call.passEventValue && eventValue ? *eventValue : call.arg);
 }
 
 // ---- registry -------------------------------------------------------------------------------

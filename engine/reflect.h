@@ -10,6 +10,9 @@
 //   TypeRegistry         — asset names of the registered classes ("AI", "CoreDef", ...)
 //   ReadContext          — file, JSON path and problems while reading; resolves references
 //   CloneMap             — source-to-copy map that keeps references inside a cloned tree
+//   Methods              — what data may call (engine/method.h): f.Method("Show", &Menu::Show);
+//                          an Event field is read as a list of such calls,
+//                          [{"target": {"ref": "Screens/Main"}, "method": "StartGame", "arg": 2}]
 //
 // A class declares its settings once:
 //   static void Reflect(Engine::Fields<AI>& f) { f.Field("speed", &AI::speed); }
@@ -29,7 +32,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/event.h"
 #include "engine/math.h"
+#include "engine/method.h"
 #include "engine/object.h"
 
 namespace Engine {
@@ -118,8 +123,10 @@ struct FieldInfo {
 struct TypeInfo {
   std::string name;
   std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
 
   const FieldInfo* Find(std::string_view fieldName) const;
+  const MethodInfo* FindMethod(std::string_view methodName) const;
   // Reads every member of a JSON object; unknown members are reported.
   void Read(void* owner, const Json& j, ReadContext& ctx) const;
   void Copy(void* dst, const void* src, const CloneMap& map) const;
@@ -286,6 +293,49 @@ struct FieldTraits<Ref<T>> {
   static void Copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) { d = Cast(map.Remap(s.Get())); }
 };
 
+// Any scalar: a bool, an integer, a number or a string, typed by what the JSON holds.
+template <>
+struct FieldTraits<MethodArg> {
+  static void Read(const Json& j, MethodArg& v, ReadContext& ctx);
+  static void Copy(MethodArg& d, const MethodArg& s, const CloneMap&) { d = s; }
+};
+
+namespace detail {
+// One data-declared call; eventArg is the type of the event's single value, None for others.
+// Problems are reported and leave call.method null.
+void ReadPersistentCall(const Json& j, PersistentCall& call, MethodArgType eventArg, ReadContext& ctx);
+void CopyPersistentCall(PersistentCall& d, const PersistentCall& s, const CloneMap& map);
+
+template <class... Args>
+constexpr MethodArgType EventArgType() {
+  if constexpr (sizeof...(Args) == 1)
+    return MethodArgTypeOf<Args...>();
+  else
+    return MethodArgType::None;
+}
+}  // namespace detail
+
+template <class... Args>
+struct FieldTraits<Event<Args...>> {
+  static void Read(const Json& j, Event<Args...>& v, ReadContext& ctx) {
+    if (!j.is_array()) return ctx.Problem("expected a list of {\"target\": ..., \"method\": ...}");
+    std::vector<PersistentCall> calls;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      ReadContext::Scope scope(ctx, i);
+      PersistentCall call;
+      detail::ReadPersistentCall(j[i], call, detail::EventArgType<Args...>(), ctx);
+      if (call.method) calls.push_back(std::move(call));
+    }
+    v.SetPersistentCalls(std::move(calls));
+  }
+  static void Copy(Event<Args...>& d, const Event<Args...>& s, const CloneMap& map) {
+    std::vector<PersistentCall> calls(s.PersistentCalls().size());
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      detail::CopyPersistentCall(calls[i], s.PersistentCalls()[i], map);
+    d.SetPersistentCalls(std::move(calls));
+  }
+};
+
 // ---- field lists ---------------------------------------------------------------------------
 
 template <class T>
@@ -306,9 +356,35 @@ class Fields {
     return *this;
   }
 
-  // The fields of a base class, adjusted to this class.
+  // A member that data may call, taking nothing or one bool, int32_t, float or string.
+  template <class C, class... A>
+  requires std::is_base_of_v<C, T> &&
+      (sizeof...(A) <= 1) Fields& Method(std::string name, void (C::*method)(A...)) {
+    if constexpr (sizeof...(A) == 1)
+      static_assert(MethodArgTypeOf<A...>() != MethodArgType::None,
+                    "a method called from data takes a bool, int32_t, float or string");
+    info_.methods.push_back(MethodInfo{std::move(name), detail::EventArgType<A...>(),
+                                       [method](void* owner, const MethodArg& arg) {
+                                         T* self = static_cast<T*>(owner);
+                                         if constexpr (sizeof...(A) == 0) {
+                                           (void)arg;
+                                           (self->*method)();
+                                         } else {
+                                           (self->*method)(MethodArgValue<A...>(arg));
+                                         }
+                                       }});
+    return *this;
+  }
+
+  // The fields and methods of a base class, adjusted to this class.
   template <class Base>
   requires std::is_base_of_v<Base, T> && Reflected<Base> Fields& Inherit() {
+    for (const MethodInfo& m : TypeInfoOf<Base>().methods) {
+      info_.methods.push_back(
+          MethodInfo{m.name, m.arg, [invoke = m.invoke](void* owner, const MethodArg& arg) {
+                       invoke(static_cast<Base*>(static_cast<T*>(owner)), arg);
+                     }});
+    }
     for (const FieldInfo& f : TypeInfoOf<Base>().fields) {
       info_.fields.push_back(FieldInfo{f.name,
                                        [read = f.read](void* owner, const Json& j, ReadContext& ctx) {

@@ -41,7 +41,9 @@ void Toggle::Reflect(Fields<Toggle>& f) {
   f.Inherit<Selectable>()
       .Field("isOn", &Toggle::isOn_)
       .Field("graphic", &Toggle::graphic)
-      .Field("offGraphic", &Toggle::offGraphic);
+      .Field("offGraphic", &Toggle::offGraphic)
+      .Field("onValueChanged", &Toggle::onValueChanged)
+      .Method("SetIsOn", &Toggle::SetIsOn);
 }
 
 }  // namespace Engine

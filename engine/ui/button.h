@@ -19,7 +19,9 @@ class Button : public Selectable, public IPointerClickHandler {
   void Click();
   void OnPointerClick(const PointerEventData& event) override;
 
-  static void Reflect(Fields<Button>& f) { f.Inherit<Selectable>(); }
+  static void Reflect(Fields<Button>& f) {
+    f.Inherit<Selectable>().Field("onClick", &Button::onClick).Method("Click", &Button::Click);
+  }
 };
 
 // A toggle switch: every click flips isOn. The graphic shows while on, offGraphic while off

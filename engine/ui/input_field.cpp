@@ -164,7 +164,12 @@ void InputField::Reflect(Fields<InputField>& f) {
       .Field("text", &InputField::text_)
       .Field("textComponent", &InputField::textComponent)
       .Field("placeholder", &InputField::placeholder)
-      .Field("characterLimit", &InputField::characterLimit);
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("onValueChanged", &InputField::onValueChanged)
+      .Field("onSubmit", &InputField::onSubmit)
+      .Field("onEndEdit", &InputField::onEndEdit)
+      .Method("ActivateInputField", &InputField::ActivateInputField)
+      .Method("DeactivateInputField", &InputField::DeactivateInputField);
 }
 
 }  // namespace Engine
