@@ -71,7 +71,9 @@ class UiListenersTest : public TestSupport::SceneFixture {
     touches.Script().Press(target.GetComponent<RectTransform>()->ScreenRect().Center()).Release().Wait(1);
     while (!touches.Finished()) scene.Frame(1.0f / 60);
   }
-  static GameObject& Child(GameObject& root, const char* path) { return root.Transform().Find(path)->GameObject(); }
+  static GameObject& Child(GameObject& root, const char* path) {
+    return root.Transform().Find(path)->GameObject();
+  }
 
   ScriptedTouches touches;
 };
@@ -122,7 +124,8 @@ TEST_F(UiListenersTest, MistakesAreReportedAtLoadWithFileAndPointer) {
        "no component of \"Menu\" has a method \"Pnig\""},
       {"a target without the method", R"({"target": {"ref": "Play"}, "method": "Ping"})", "/0/method",
        "no component of \"Play\""},
-      {"a missing target", R"({"target": {"ref": "Nope"}, "method": "Ping"})", "/0/target", "no object \"Nope\""},
+      {"a missing target", R"({"target": {"ref": "Nope"}, "method": "Ping"})", "/0/target",
+       "no object \"Nope\""},
       {"an asset without methods", R"({"target": {"asset": "tally"}, "method": "Ping"})", "/0/method",
        "the asset \"tally\" has no method \"Ping\""},
       {"a wrong value", R"({"target": {"ref": ""}, "method": "Level", "arg": "three"})", "/0/arg",
@@ -145,7 +148,8 @@ TEST_F(UiListenersTest, MistakesAreReportedAtLoadWithFileAndPointer) {
                            list + "}}]}]}}");
     AssetDatabase fresh;
     EXPECT_FALSE(fresh.LoadFolder(dir.Path()));
-    ASSERT_EQ(fresh.Problems().size(), 1u) << (fresh.Problems().empty() ? "" : fresh.Problems()[1].ToString());
+    ASSERT_EQ(fresh.Problems().size(), 1u)
+        << (fresh.Problems().empty() ? "" : fresh.Problems()[1].ToString());
     const AssetProblem& p = fresh.Problems().front();
     EXPECT_EQ(p.file, "menu.json");
     EXPECT_EQ(p.pointer, "/root/children/0/components/1/fields/onClick" + std::string(c.pointer));
