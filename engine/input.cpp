@@ -13,6 +13,7 @@ struct InputState {
   KeySet held;
   KeySet down;
   KeySet up;
+  std::string typed;
   std::unique_ptr<InputSystem> installed;
 };
 
@@ -74,10 +75,15 @@ bool Test(const KeySet& set, Key key) {
 
 void InputSystem::BeginFrame(Scene& scene) {
   InputState& s = scene.Statics<InputState>();
+  // The typed text keeps its buffer from frame to frame, so polling stays allocation-free.
+  std::string typed = std::move(frame_.typed);
+  typed.clear();
   frame_ = InputFrame{};
+  frame_.typed = std::move(typed);
   if (source_) source_->Poll(frame_);
   StepTouch(s, frame_);
   StepKeys(s, frame_);
+  s.typed.assign(frame_.typed);
 }
 
 int Input::TouchCount() {
@@ -112,6 +118,11 @@ bool Input::GetBackDown() {
 
 bool Input::GetBackUp() {
   return GetKeyUp(Key::Escape);
+}
+
+std::string_view Input::InputString() {
+  const InputState* s = CurrentState();
+  return s ? std::string_view(s->typed) : std::string_view();
 }
 
 void Input::Install(Scene& scene, TouchSource& source) {

@@ -2,8 +2,9 @@
 // Touch and key input of the current scene.
 //
 //   Input        — what game code reads each frame: Input::TouchCount / GetTouch (the first
-//                  touch at index 0), GetKey / GetKeyDown / GetKeyUp, and the back action
-//                  (GetBackDown / GetBackUp)
+//                  touch at index 0), GetKey / GetKeyDown / GetKeyUp, the back action
+//                  (GetBackDown / GetBackUp), InputString (the text typed since the last
+//                  frame, UTF-8)
 //   TouchSource  — what a platform implements: one Poll per frame that reports where the
 //                  pointer is, whether it is down, and which keys are held (the window maps the
 //                  mouse onto it; ScriptedTouches in engine/scripted_touches.h drives tests and
@@ -30,6 +31,8 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/math.h"
 #include "engine/scene.h"
@@ -71,6 +74,8 @@ struct InputFrame {
   // know the present state leave them empty.
   KeySet keysPressed;
   KeySet keysReleased;
+  // Characters typed since the last poll, UTF-8, in order; control keys are not in it.
+  std::string typed;
 };
 
 class TouchSource {
@@ -103,6 +108,8 @@ class Input {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);  // went down this frame
   static bool GetKeyUp(Key key);    // went up this frame
+  // What was typed since the last frame (UTF-8, no control characters); valid until the next.
+  static std::string_view InputString();
 
   // The back action: the Escape key, where every platform's back button arrives. Menus act on
   // its release, as a phone's back button does. Code asks for the action rather than the key,

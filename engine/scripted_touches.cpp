@@ -36,13 +36,20 @@ int TouchScript::RemainingFrames() const {
   return total - frameInStep_;
 }
 
+TouchScript& TouchScript::Type(std::string text) {
+  texts_.push_back(std::move(text));
+  Step step{Kind::Type, {0, 0}, 1, Key::Escape};
+  step.text = texts_.size() - 1;
+  return Add(step);
+}
 void TouchScript::Clear() {
   steps_.clear();
+  texts_.clear();
   next_ = 0;
   frameInStep_ = 0;
 }
 
-bool TouchScript::PlayFrame(Pointer& pointer, bool& cancel, KeySet& tap) {
+bool TouchScript::PlayFrame(Pointer& pointer, bool& cancel, KeySet& tap, std::string& typed) {
   while (next_ < steps_.size()) {
     const Step& step = steps_[next_];
     if (frameInStep_ == 0) dragFrom_ = pointer.position;
@@ -79,6 +86,9 @@ bool TouchScript::PlayFrame(Pointer& pointer, bool& cancel, KeySet& tap) {
       case Kind::TapKey:
         tap.set(static_cast<std::size_t>(step.key));
         break;
+      case Kind::Type:
+        typed.append(texts_[step.text]);
+        break;
     }
     if (frameInStep_ >= step.frames) {
       ++next_;
@@ -87,6 +97,7 @@ bool TouchScript::PlayFrame(Pointer& pointer, bool& cancel, KeySet& tap) {
     if (next_ >= steps_.size()) {
       // Keeps the capacity, so bots that keep appending stop allocating.
       steps_.clear();
+      texts_.clear();
       next_ = 0;
     }
     return true;
@@ -110,6 +121,10 @@ void ScriptedTouches::SetKey(Key key, bool held) {
   held_.set(static_cast<std::size_t>(key), held);
 }
 
+void ScriptedTouches::TypeText(std::string_view utf8) {
+  typed_.append(utf8);
+}
+
 void ScriptedTouches::Poll(InputFrame& out) {
   bool cancel = cancelPending_;
   cancelPending_ = false;
@@ -117,7 +132,9 @@ void ScriptedTouches::Poll(InputFrame& out) {
   // A tap is held for exactly this poll; leaving it out of the next one reads as its release.
   KeySet taps = tapsDown_;
   tapsDown_.reset();
-  script_.PlayFrame(pointer_, cancel, taps);
+  script_.PlayFrame(pointer_, cancel, taps, out.typed);
+  out.typed.append(typed_);
+  typed_.clear();
 
   out.pointerDown = pointer_.down;
   out.pointerPosition = pointer_.position;

@@ -16,11 +16,14 @@
 //   Cancel()        1   the platform cancels the touch; the pointer counts as up afterwards
 //   Wait(n)         n   nothing changes
 //   TapKey(k)       1   k down on this frame, up on the next
+//   Type(text)      1   text (UTF-8) typed on this frame, as the window's character stream
 // Frame counts below 1 make a step that takes no frame (DragTo then jumps to q at once).
 //
 // Allocation-free per frame once the steps are written.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input.h"
@@ -36,6 +39,7 @@ class TouchScript {
   TouchScript& Cancel();
   TouchScript& Wait(int frames);
   TouchScript& TapKey(Key key);
+  TouchScript& Type(std::string text);
 
   bool Finished() const { return next_ >= steps_.size(); }
   // Frames still to play.
@@ -47,21 +51,23 @@ class TouchScript {
     bool down = false;
     Vector2 position{0, 0};
   };
-  // Plays one frame into pointer; sets cancel and tap when the frame asks for them. False when
-  // there was nothing left to play.
-  bool PlayFrame(Pointer& pointer, bool& cancel, KeySet& tap);
+  // Plays one frame into pointer; sets cancel and tap and appends to typed when the frame asks
+  // for them. False when there was nothing left to play.
+  bool PlayFrame(Pointer& pointer, bool& cancel, KeySet& tap, std::string& typed);
 
  private:
-  enum class Kind : uint8_t { Press, Drag, Hold, Release, Cancel, Wait, TapKey };
+  enum class Kind : uint8_t { Press, Drag, Hold, Release, Cancel, Wait, TapKey, Type };
   struct Step {
     Kind kind;
     Vector2 target{0, 0};
     int frames = 1;
     Key key = Key::Escape;
+    std::size_t text = 0;  // index into texts_
   };
   TouchScript& Add(const Step& step);
 
   std::vector<Step> steps_;
+  std::vector<std::string> texts_;
   std::size_t next_ = 0;
   int frameInStep_ = 0;
   Vector2 dragFrom_{0, 0};
@@ -77,6 +83,8 @@ class ScriptedTouches : public TouchSource {
   // Down on the next poll, up on the one after.
   void PressKey(Key key);
   void SetKey(Key key, bool held);
+  // Typed on the next poll, after what the script types on that frame.
+  void TypeText(std::string_view utf8);
 
   bool PointerDown() const { return pointer_.down; }
   Vector2 PointerPosition() const { return pointer_.position; }
@@ -90,6 +98,7 @@ class ScriptedTouches : public TouchSource {
   KeySet held_;
   KeySet tapsDown_;  // held for the next poll only
   bool cancelPending_ = false;
+  std::string typed_;
 };
 
 }  // namespace Engine

@@ -7,31 +7,13 @@
 #include "engine/input.h"
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/utf8.h"
 
 namespace Engine {
 namespace {
 
 bool IsContinuation(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  const auto u = static_cast<uint32_t>(c);
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.push_back(static_cast<char>(0xC0u | (u >> 6)));
-    out.push_back(static_cast<char>(0x80u | (u & 0x3Fu)));
-  } else if (u < 0x10000) {
-    out.push_back(static_cast<char>(0xE0u | (u >> 12)));
-    out.push_back(static_cast<char>(0x80u | ((u >> 6) & 0x3Fu)));
-    out.push_back(static_cast<char>(0x80u | (u & 0x3Fu)));
-  } else {
-    out.push_back(static_cast<char>(0xF0u | (u >> 18)));
-    out.push_back(static_cast<char>(0x80u | ((u >> 12) & 0x3Fu)));
-    out.push_back(static_cast<char>(0x80u | ((u >> 6) & 0x3Fu)));
-    out.push_back(static_cast<char>(0x80u | (u & 0x3Fu)));
-  }
 }
 
 // Bytes taken by the first characters of text (all of it when shorter).
@@ -152,6 +134,8 @@ void InputField::Update() {
     if (touch.phase == TouchPhase::Began && (!rect || !rect->ScreenRect().Contains(touch.position)))
       return DeactivateInputField();
   }
+  const std::string_view typed = Input::InputString();
+  for (std::size_t at = 0; at < typed.size();) TypeCharacter(NextUtf8(typed, at));
   if (Input::GetKeyDown(Key::Return)) return Submit();
   if (Input::GetKeyDown(Key::Escape)) return DeactivateInputField();
   if (Input::GetKeyDown(Key::Backspace)) Backspace();

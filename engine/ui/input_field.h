@@ -11,7 +11,8 @@
 //
 // A tap on the field starts editing (when interactable). While editing, Backspace deletes the
 // character before the caret, the arrow keys move the caret, Return submits and Escape stops.
-// Typed characters arrive through TypeCharacter, which the window's character stream feeds.
+// Typed characters arrive each frame from Input::InputString (the window's character stream),
+// or through TypeCharacter.
 // The text is UTF-8; the caret is a character index and never splits one.
 
 #include <cstdint>

@@ -109,6 +109,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Key key;
     if (action != GLFW_REPEAT && KeyFromGlfw(glfwKey, key)) From(w)->input_.OnKey(key, action == GLFW_PRESS);
   });
+  glfwSetCharCallback(h, [](GLFWwindow* w, unsigned int codepoint) {
+    From(w)->input_.OnCharacter(static_cast<char32_t>(codepoint));
+  });
   glfwSetMouseButtonCallback(h, [](GLFWwindow* w, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     double x = 0, y = 0;

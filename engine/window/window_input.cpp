@@ -1,5 +1,7 @@
 #include "engine/window/window_input.h"
 
+#include "engine/utf8.h"
+
 namespace Engine {
 
 void WindowInput::SetSizes(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight) {
@@ -32,6 +34,12 @@ void WindowInput::OnKey(Key key, bool down) {
   }
 }
 
+void WindowInput::OnCharacter(char32_t character) {
+  const auto code = static_cast<uint32_t>(character);
+  if (code < 0x20 || code == 0x7F) return;
+  AppendUtf8(typed_, character);
+}
+
 void WindowInput::OnFocus(bool focused) {
   if (focused) return;
   if (pointerDown_) {
@@ -53,6 +61,8 @@ void WindowInput::Poll(InputFrame& out) {
   out.keysHeld = keysHeld_;
   out.keysPressed = keysPressed_;
   out.keysReleased = keysReleased_;
+  out.typed.append(typed_);
+  typed_.clear();
   cancelPending_ = false;
   keysPressed_.reset();
   keysReleased_.reset();

@@ -7,10 +7,14 @@
 //                                   (origin top-left, y down), become the first touch in
 //                                   framebuffer pixels (origin bottom-left, y up)
 //   OnKey                         — an engine key went down or up
+//   OnCharacter                   — a character was typed (the text, not the key: a layout's
+//                                   letters, dead keys and input methods are the system's)
 //   OnFocus                       — losing the focus cancels a held touch and lets go of every
 //                                   held key: the release would happen in another window
 //   Poll                          — the TouchSource side: the state, plus the edges and the
 //                                   cancel seen since the last poll (then forgotten)
+
+#include <string>
 
 #include "engine/input.h"
 
@@ -22,6 +26,7 @@ class WindowInput : public TouchSource {
   void OnMouseButton(bool down, double x, double y);
   void OnCursor(double x, double y);
   void OnKey(Key key, bool down);
+  void OnCharacter(char32_t character);
   void OnFocus(bool focused);
 
   void Poll(InputFrame& out) override;
@@ -37,6 +42,7 @@ class WindowInput : public TouchSource {
   KeySet keysHeld_;
   KeySet keysPressed_;
   KeySet keysReleased_;
+  std::string typed_;  // UTF-8, since the last poll
 };
 
 }  // namespace Engine

@@ -115,6 +115,28 @@ TEST_F(UiInputFieldTest, TapEditsAndReturnSubmitsOnce) {
   EXPECT_EQ(log, (std::vector<std::string>{"changed B", "changed Bo", "changed B", "submit B", "end B"}));
 }
 
+TEST_F(UiInputFieldTest, TheCharacterStreamTypesIntoTheFocusedFieldEachFrame) {
+  touches.Script().Type("x");
+  Play();
+  EXPECT_EQ(field.text(), "") << "nothing is focused";
+
+  touches.Script().Press({200, 140}).Release();
+  Play();
+  ASSERT_TRUE(field.IsFocused());
+  log.clear();
+  touches.Script().Type("\u65e5\u00e9").Wait(1);
+  scene.Frame(kFrame);
+  EXPECT_EQ(Input::InputString(), "\u65e5\u00e9");
+  scene.Frame(kFrame);
+  EXPECT_EQ(Input::InputString(), "") << "the text is the frame's, not kept";
+  // Typed before Return on one frame: the text is in before the submit.
+  touches.TypeText("!");
+  touches.Script().TapKey(Key::Return);
+  Play();
+  EXPECT_EQ(log, (std::vector<std::string>{"changed \u65e5", "changed \u65e5\u00e9", "changed \u65e5\u00e9!",
+                                           "submit \u65e5\u00e9!", "end \u65e5\u00e9!"}));
+}
+
 TEST_F(UiInputFieldTest, TouchElsewhereEndsEditingWithoutSubmitting) {
   field.SetText("Ann");
   touches.Script().Press({200, 140}).Release();

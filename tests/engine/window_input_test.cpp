@@ -2,6 +2,8 @@
 
 #include "engine/window/window_input.h"
 
+#include <string>
+
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,13 @@ TEST(WindowInputTest, AKeyTappedBetweenTwoPollsIsSeenGoingDownAndUp) {
   EXPECT_TRUE(f.keysReleased.test(escape));
   EXPECT_FALSE(f.keysHeld.test(escape));
   EXPECT_FALSE(Poll(input).keysPressed.any());
+}
+
+TEST(WindowInputTest, TypedCharactersReachTheNextPollOnceAsUtf8) {
+  WindowInput input;
+  for (char32_t c : std::u32string(U"a\u00e9\b\u65e5\x7f\U0001F600")) input.OnCharacter(c);
+  EXPECT_EQ(Poll(input).typed, "a\u00e9\u65e5\U0001F600") << "control characters are keys, not text";
+  EXPECT_EQ(Poll(input).typed, "");
 }
 
 TEST(WindowInputTest, GlfwKeysMapOntoTheEngineKeys) {
