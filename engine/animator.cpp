@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Engine {
 namespace {
@@ -49,6 +53,14 @@ std::vector<std::pair<std::string_view, AnimatorConditionMode>> EnumNames<Animat
           {"Less", Mode::Less}, {"Equals", Mode::Equals}, {"NotEqual", Mode::NotEqual}};
 }
 
+std::vector<std::pair<std::string_view, AnimatedProperty>> EnumNames<AnimatedProperty>::Names() {
+  using P = AnimatedProperty;
+  return {{"Alpha", P::Alpha},         {"Scale", P::Scale},         {"ScaleX", P::ScaleX},
+          {"ScaleY", P::ScaleY},       {"PositionX", P::PositionX}, {"PositionY", P::PositionY},
+          {"PositionZ", P::PositionZ}, {"ColorR", P::ColorR},       {"ColorG", P::ColorG},
+          {"ColorB", P::ColorB},       {"ColorA", P::ColorA}};
+}
+
 int32_t AnimatorControllerParameter::NameHash() const {
   return Animator::StringToHash(name);
 }
@@ -78,11 +90,23 @@ void AnimatorPositionKey::Reflect(Fields<AnimatorPositionKey>& f) {
   f.Field("time", &AnimatorPositionKey::time).Field("offset", &AnimatorPositionKey::offset);
 }
 
+void AnimatorCurve::Reflect(Fields<AnimatorCurve>& f) {
+  f.Field("property", &AnimatorCurve::property).Field("curve", &AnimatorCurve::curve);
+}
+
+void AnimationEvent::Reflect(Fields<AnimationEvent>& f) {
+  f.Field("time", &AnimationEvent::time)
+      .Field("function", &AnimationEvent::function)
+      .Field("arg", &AnimationEvent::arg);
+}
+
 void AnimatorState::Reflect(Fields<AnimatorState>& f) {
   f.Field("name", &AnimatorState::name)
       .Field("duration", &AnimatorState::duration)
       .Field("transitions", &AnimatorState::transitions)
-      .Field("positionKeys", &AnimatorState::positionKeys);
+      .Field("positionKeys", &AnimatorState::positionKeys)
+      .Field("curves", &AnimatorState::curves)
+      .Field("events", &AnimatorState::events);
 }
 
 void Animator::Reflect(Fields<Animator>& f) {
@@ -271,6 +295,8 @@ void Animator::Play(std::string_view stateName) {
 void Animator::Enter(int state) {
   current_ = state;
   stateTime_ = 0;
+  eventsRaisedUntil_ = -1;
+  ++entries_;
   // Listeners may change the states list; hand them a copy of the name.
   const std::string name = At(states, state).name;
   onStateEntered.Invoke(name);
@@ -342,6 +368,18 @@ void Animator::ValidateOnce() {
   };
   check(anyStateTransitions, "Any State");
   for (const AnimatorState& s : states) check(s.transitions, s.name);
+  for (const AnimatorState& s : states) {
+    for (const AnimationEvent& e : s.events) {
+      bool found = false;
+      for (const auto& c : GameObject().Components())
+        found = found || (c->Type() && c->Type()->fields && c->Type()->fields->FindMethod(e.function));
+      if (!found)
+        Log::Warning(fmt::format("Animator on \"{}\": no component has a method \"{}\" for the event of "
+                                 "state \"{}\"",
+                                 Name(), e.function, s.name),
+                     this);
+    }
+  }
   if (!defaultState.empty() && FindState(defaultState) < 0)
     Log::Warning(fmt::format("Animator on \"{}\" has no default state \"{}\", starts in \"{}\"", Name(),
                              defaultState, states.front().name),
@@ -357,8 +395,19 @@ void Animator::Update() {
     if (!HasState()) return;  // a listener emptied the states
   }
   stateTime_ += unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-  if (!TryTransitions(anyStateTransitions)) TryTransitions(At(states, current_).transitions);
-  if (HasState()) ApplyMotion();
+  // The time just played is shown and its events raised before a transition may leave the
+  // state: a "Hide" that ends on its exit time still ends at alpha 0 and still calls DisableNow.
+  const uint32_t entered = entries_;
+  ApplyCurves();
+  RaiseEvents();
+  if (!HasState()) return;
+  if (entries_ == entered && !TryTransitions(anyStateTransitions))
+    TryTransitions(At(states, current_).transitions);
+  if (!HasState()) return;
+  ApplyMotion();
+  if (entries_ == entered) return;
+  ApplyCurves();
+  RaiseEvents();
 }
 
 void Animator::ApplyMotion() {
@@ -386,6 +435,101 @@ void Animator::ApplyMotion() {
     }
   }
   t.SetLocalPosition(rest_ + offset);
+}
+
+void Animator::ApplyCurves() {
+  const std::vector<AnimatorCurve>& curves = At(states, current_).curves;
+  for (const AnimatorCurve& c : curves) SetProperty(c.property, c.curve.Evaluate(stateTime_));
+}
+
+void Animator::SetProperty(AnimatedProperty property, float value) {
+  using P = AnimatedProperty;
+  Engine::Transform& t = Transform();
+  switch (property) {
+    case P::Alpha:
+      if (auto* group = GetComponent<CanvasGroup>()) {
+        group->alpha = value;
+        return;
+      }
+      [[fallthrough]];
+    case P::ColorA:
+      if (auto* graphic = GetComponent<Graphic>()) graphic->color.a = value;
+      return;
+    case P::ColorR:
+      if (auto* graphic = GetComponent<Graphic>()) graphic->color.r = value;
+      return;
+    case P::ColorG:
+      if (auto* graphic = GetComponent<Graphic>()) graphic->color.g = value;
+      return;
+    case P::ColorB:
+      if (auto* graphic = GetComponent<Graphic>()) graphic->color.b = value;
+      return;
+    case P::Scale:
+      t.SetLocalScale(Vector3(value));
+      return;
+    case P::ScaleX:
+    case P::ScaleY: {
+      Vector3 scale = t.LocalScale();
+      (property == P::ScaleX ? scale.x : scale.y) = value;
+      t.SetLocalScale(scale);
+      return;
+    }
+    case P::PositionX:
+    case P::PositionY:
+    case P::PositionZ:
+      if (auto* rect = GetComponent<RectTransform>()) {
+        // A UI element has no depth to move along.
+        if (property == P::PositionZ) return;
+        Vector2 at = rect->AnchoredPosition();
+        (property == P::PositionX ? at.x : at.y) = value;
+        rect->SetAnchoredPosition(at);
+      } else {
+        Vector3 at = t.LocalPosition();
+        (property == P::PositionX ? at.x : property == P::PositionY ? at.y : at.z) = value;
+        t.SetLocalPosition(at);
+      }
+      return;
+  }
+}
+
+void Animator::RaiseEvents() {
+  const float from = eventsRaisedUntil_;
+  eventsRaisedUntil_ = stateTime_;
+  const uint32_t entry = entries_;
+  const int state = current_;
+  // Indexed: an event's method may change the states, the state or the object under us.
+  for (std::size_t i = 0;
+       HasState() && current_ == state && entries_ == entry && i < At(states, state).events.size(); ++i) {
+    const AnimationEvent& e = At(states, state).events[i];
+    if (e.time <= from || e.time > stateTime_) continue;
+    if (!Send(e))
+      Log::Warning(fmt::format("Animator on \"{}\": no component takes the event \"{}\"", Name(), e.function),
+                   this);
+  }
+}
+
+bool Animator::Send(const AnimationEvent& event) {
+  // Copied: the method may be the one that edits the list the event sits in.
+  const AnimationEvent e = event;
+  bool sent = false;
+  const auto& components = GameObject().Components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
+    const ComponentType* type = c->Type();
+    const MethodInfo* method = type && type->fields ? type->fields->FindMethod(e.function) : nullptr;
+    if (!method) continue;
+    sent = true;
+    const bool fits = e.arg.type == method->arg ||
+                      (e.arg.type == MethodArgType::Int && method->arg == MethodArgType::Float);
+    if (!fits) {
+      Log::Warning(fmt::format("Animator on \"{}\": \"{}\" takes {}, the event gives {}", Name(), e.function,
+                               MethodArgTypeName(method->arg), MethodArgTypeName(e.arg.type)),
+                   this);
+      continue;
+    }
+    method->invoke(type->exact(c), e.arg);
+  }
+  return sent;
 }
 
 }  // namespace Engine

@@ -10,6 +10,14 @@
 //                  threshold) and, with hasExitTime, once exitTime x duration has played
 //   Motion       — a state may move its object: position keys offset the local position from
 //                  where it stood when the first moving state began
+//   Curves       — a state may drive properties of its object by curves over the seconds since
+//                  it began: alpha (of a CanvasGroup, else of the Graphic), scale, position (the
+//                  RectTransform's anchored position on UI objects, else the local position)
+//                  and the Graphic's colour; each value holds where the last curve left it
+//   Events       — a state may raise named events at times: each calls the method of that name
+//                  (declared with Fields::Method) on every component of the animator's object,
+//                  once per entry into the state, when its time is reached (a "Hide" ends in
+//                  DisableNow)
 //   Record       — TriggerCount / LastTrigger: what code asked for, so tests can check it
 //
 // Rules we keep:
@@ -26,7 +34,10 @@
 //    "defaultState": "Hidden",
 //    "states": [{"name": "Hidden", "transitions": [{"destination": "Shown",
 //                "conditions": [{"mode": "If", "parameter": "Show"}]}]},
-//               {"name": "Shown", "duration": 0.3}]}
+//               {"name": "Shown", "duration": 0.3,
+//                "curves": [{"property": "Alpha", "curve": {"keys": [{"time": 0, "value": 0},
+//                                                                     {"time": 0.3, "value": 1}]}}],
+//                "events": [{"time": 0.3, "function": "OnShown"}]}]}
 // Runtime values start at the parameters' defaults in every copy; onStateEntered is raised with
 // the new state's name, for code that waits for an animation (a hide that ends in DisableNow).
 
@@ -36,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation_curve.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -45,6 +57,11 @@ namespace Engine {
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+// clang-format off
+enum class AnimatedProperty : uint8_t {
+  Alpha, Scale, ScaleX, ScaleY, PositionX, PositionY, PositionZ, ColorR, ColorG, ColorB, ColorA,
+};
+// clang-format on
 
 template <>
 struct EnumNames<AnimatorControllerParameterType> {
@@ -53,6 +70,10 @@ struct EnumNames<AnimatorControllerParameterType> {
 template <>
 struct EnumNames<AnimatorConditionMode> {
   static std::vector<std::pair<std::string_view, AnimatorConditionMode>> Names();
+};
+template <>
+struct EnumNames<AnimatedProperty> {
+  static std::vector<std::pair<std::string_view, AnimatedProperty>> Names();
 };
 
 struct AnimatorControllerParameter {
@@ -94,6 +115,23 @@ struct AnimatorPositionKey {
   static void Reflect(Fields<AnimatorPositionKey>& f);
 };
 
+// One property of the object over the seconds since the state began.
+struct AnimatorCurve {
+  AnimatedProperty property = AnimatedProperty::Alpha;
+  AnimationCurve curve;
+
+  static void Reflect(Fields<AnimatorCurve>& f);
+};
+
+// A method called by name at `time` seconds into the state, with arg when one is given.
+struct AnimationEvent {
+  float time = 0;
+  std::string function;
+  MethodArg arg;
+
+  static void Reflect(Fields<AnimationEvent>& f);
+};
+
 struct AnimatorState {
   std::string name;
   float duration = 0;  // seconds
@@ -101,6 +139,8 @@ struct AnimatorState {
   // The state's motion, keys in time order, played between them in straight lines (a camera
   // shake, a bounce). Leaving the state returns the object to its rest position.
   std::vector<AnimatorPositionKey> positionKeys;
+  std::vector<AnimatorCurve> curves;
+  std::vector<AnimationEvent> events;  // in time order
 
   static void Reflect(Fields<AnimatorState>& f);
 };
@@ -175,12 +215,19 @@ class Animator : public Component {
   bool Holds(const AnimatorCondition& condition) const;
   void ValidateOnce();
   void ApplyMotion();
+  void ApplyCurves();
+  void SetProperty(AnimatedProperty property, float value);
+  void RaiseEvents();
+  // Calls the event's method on the object's components; false when none has it.
+  bool Send(const AnimationEvent& event);
 
   std::vector<Value> values_;
   std::vector<std::pair<std::string, int>> triggerCounts_;
   std::string lastTrigger_;
   int current_ = -1;
   float stateTime_ = 0;
+  float eventsRaisedUntil_ = -1;  // state time up to which events have fired; below 0 on entry
+  uint32_t entries_ = 0;          // states entered so far: tells an event that changed the state
   bool validated_ = false;
   bool moved_ = false;  // the object is off its rest position
   Vector3 rest_{0};
