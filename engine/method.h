@@ -86,7 +86,8 @@ struct MethodInfo {
 };
 
 struct PersistentCall {
-  Ref<Object> target;  // a component or a data asset; the call is skipped once it is gone
+  Ref<Object> target;  // the call is skipped once it is gone
+  // Which of a component, a data asset or an object (SetActive) the target is: neither type.
   const ComponentType* componentType = nullptr;
   const AssetType* assetType = nullptr;
   const MethodInfo* method = nullptr;

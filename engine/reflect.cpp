@@ -242,6 +242,19 @@ const MethodInfo* NoMethod(ReadContext& ctx, std::string message) {
   return nullptr;
 }
 
+// What an object itself offers to data, after its components.
+const TypeInfo& ObjectMethods() {
+  static const TypeInfo info = [] {
+    TypeInfo i;
+    i.name = "GameObject";
+    i.methods.push_back(MethodInfo{"SetActive", MethodArgType::Bool, [](void* owner, const MethodArg& arg) {
+                                     static_cast<GameObject*>(owner)->SetActive(arg.b);
+                                   }});
+    return i;
+  }();
+  return info;
+}
+
 // The method on target (the first component of an object that has it), with the call aimed at
 // its owner; reported under "method" when there is none.
 const MethodInfo* FindCallee(Object* target, const std::string& name, PersistentCall& call,
@@ -258,6 +271,7 @@ const MethodInfo* FindCallee(Object* target, const std::string& name, Persistent
         break;
       }
     }
+    if (!method && (method = ObjectMethods().FindMethod(name))) call.target = go;
     if (!method) return NoMethod(ctx, "no component of \"" + go->Name() + "\" has a method \"" + name + "\"");
   } else if (auto* asset = dynamic_cast<Asset*>(target)) {
     const AssetType* type = asset->Type();
@@ -328,6 +342,8 @@ void InvokePersistentCall(const PersistentCall& call, const MethodArg* eventValu
     self = call.componentType->exact(static_cast<Component*>(target));
   else if (call.assetType)
     self = call.assetType->exact(static_cast<Asset*>(target));
+  else
+    self = detail::AsGameObject(target);
   if (!self) return;
   call.method->invoke(self, call.passEventValue && eventValue ? *eventValue : call.arg);
 }

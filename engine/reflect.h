@@ -12,7 +12,8 @@
 //   CloneMap             — source-to-copy map that keeps references inside a cloned tree
 //   Methods              — what data may call (engine/method.h): f.Method("Show", &Menu::Show);
 //                          an Event field is read as a list of such calls,
-//                          [{"target": {"ref": "Screens/Main"}, "method": "StartGame", "arg": 2}]
+//                          [{"target": {"ref": "Screens/Main"}, "method": "StartGame", "arg": 2}];
+//                          an object's components come first, then its own SetActive
 //
 // A class declares its settings once:
 //   static void Reflect(Engine::Fields<AI>& f) { f.Field("speed", &AI::speed); }

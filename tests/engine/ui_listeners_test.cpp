@@ -51,7 +51,9 @@ constexpr const char* kMenu = R"({"type": "Template", "root": {
           {"target": {"ref": ""}, "method": "Level", "arg": 3},
           {"target": {"ref": ""}, "method": "Volume", "arg": 0.5},
           {"target": {"ref": ""}, "method": "Greet", "arg": "Ann"},
-          {"target": {"asset": "tally"}, "method": "Bump"}]}}]},
+          {"target": {"asset": "tally"}, "method": "Bump"},
+          {"target": {"ref": "Banner"}, "method": "SetActive", "arg": false}]}}]},
+    {"name": "Banner"},
     {"name": "Sound", "components": [
        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]}},
        {"type": "Image"},
@@ -99,6 +101,8 @@ TEST_F(UiListenersTest, DeclaredListenersRunOnTapsInTheirOwnCopy) {
   EXPECT_EQ(codeListener, 1) << "listeners added in code still run, after the declared ones";
   EXPECT_EQ(db.Load<Tally>("tally")->count, 1) << "an asset target is shared by every copy";
   EXPECT_TRUE(second.GetComponent<Receiver>()->calls.empty()) << "a copy's calls reach its own receiver";
+  EXPECT_FALSE(Child(first, "Banner").ActiveSelf()) << "an object's own SetActive is callable";
+  EXPECT_TRUE(Child(second, "Banner").ActiveSelf());
 
   second.SetActive(true);
   Child(second, "Sound").GetComponent<Toggle>()->SetIsOn(false);
