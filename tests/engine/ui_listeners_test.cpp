@@ -31,6 +31,11 @@ struct Receiver : Component {
   }
 };
 
+// Menus declare their calls on a base class: the derived class reaches them through Inherit.
+struct Panel : Receiver {
+  static void Reflect(Fields<Panel>& f) { f.Inherit<Receiver>(); }
+};
+
 struct Tally : Asset {
   int32_t count = 0;
   void Bump() { ++count; }
@@ -41,7 +46,7 @@ struct Tally : Asset {
 // value, an asset target and the toggle's own value passed on.
 constexpr const char* kMenu = R"({"type": "Template", "root": {
   "name": "Menu",
-  "components": [{"type": "Canvas"}, {"type": "RectTransform"}, {"type": "EventSystem"}, {"type": "Receiver"}],
+  "components": [{"type": "Canvas"}, {"type": "RectTransform"}, {"type": "EventSystem"}, {"type": "Panel"}],
   "children": [
     {"name": "Play", "components": [
        {"type": "RectTransform", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
@@ -66,6 +71,7 @@ class UiListenersTest : public TestSupport::SceneFixture {
   UiListenersTest() {
     RegisterEngineTypes();
     TypeRegistry::Component<Receiver>("Receiver");
+    TypeRegistry::Component<Panel>("Panel");
     TypeRegistry::DataAsset<Tally>("Tally");
     Input::Install(scene, touches);
   }
