@@ -305,6 +305,10 @@ void ReadPersistentCall(const Json& j, PersistentCall& call, MethodArgType event
     target = ctx.ResolveReference(j["target"], isNull);
     if (isNull) ctx.Problem("a call needs a target");
     if (!target) return;
+    // A template is a blueprint in a scene that never plays: calling it would change every
+    // later copy, never a live object.
+    if (j["target"].contains("asset") && detail::AsGameObject(target))
+      return ctx.Problem("a template cannot be called; aim at an object of this one with {\"ref\": ...}");
   }
   const std::string name = j["method"].get<std::string>();
   const MethodInfo* method = FindCallee(target, name, call, ctx);

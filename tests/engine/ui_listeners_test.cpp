@@ -138,6 +138,8 @@ TEST_F(UiListenersTest, MistakesAreReportedAtLoadWithFileAndPointer) {
        "no object \"Nope\""},
       {"an asset without methods", R"({"target": {"asset": "tally"}, "method": "Ping"})", "/0/method",
        "the asset \"tally\" has no method \"Ping\""},
+      {"a template as the target", R"({"target": {"asset": "menu"}, "method": "Ping"})", "/0/target",
+       "a template cannot be called"},
       {"a wrong value", R"({"target": {"ref": ""}, "method": "Level", "arg": "three"})", "/0/arg",
        "\"Level\" takes an integer, not a string"},
       {"a value for no parameter", R"({"target": {"ref": ""}, "method": "Ping", "arg": 1})", "/0/arg",
