@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app_controller.h"
 #include "engine/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/text.h"
@@ -13,6 +14,11 @@
 #include "toolkit/localization/locale_def.h"
 #include "toolkit/localization/locales_list.h"
 #include "toolkit/localization/localization_utils.h"
+#include "toolkit/localization/text_wrapper.h"
+#include "toolkit/ui/ui_best_score_panel.h"
+#include "toolkit/ui/ui_incrementable_counter.h"
+#include "toolkit/ui/ui_incrementable_gauge.h"
+#include "ui/ui_coins.h"
 
 namespace {
 
@@ -27,6 +33,9 @@ const Color kPlay{0.3f, 0.78f, 0.32f, 1};
 const Color kRetry{0.98f, 0.6f, 0.15f, 1};
 const Color kField{0.97f, 0.97f, 0.97f, 1};
 const Color kInk{0.12f, 0.12f, 0.16f, 1};
+const Color kTrack{0.05f, 0.05f, 0.12f, 0.8f};
+const Color kGold{1, 0.78f, 0.12f, 1};
+const Color kGoldRim{1, 0.9f, 0.45f, 1};
 
 class Builder {
  public:
@@ -62,6 +71,12 @@ class Builder {
     image.border = {24, 24, 24, 24};
     image.pixelsPerUnitMultiplier = 0.6f;  // corners of 40 canvas units
     image.color = color;
+    return image;
+  }
+
+  Engine::Image& Picture(Engine::RectTransform& rect) {
+    auto& image = rect.GameObject().AddComponent<Engine::Image>();
+    image.sprite = &sprite_;
     return image;
   }
 
@@ -108,12 +123,78 @@ class Builder {
     label.maxSize = 52;
   }
 
-  void Slot(Engine::Transform& parent, const char* name, float x, const char* caption) {
+  Engine::RectTransform& Slot(Engine::Transform& parent, const char* name, float x) {
     Engine::RectTransform& rect = Element(parent, name, {x, 0}, {480, 190});
     Engine::Image& frame = Panel(rect, {1, 1, 1, 0.5f});
     frame.fillCenter = false;
-    frame.pixelsPerUnitMultiplier = 1.5f;  // a thin frame: the slot's widget goes inside
-    Label(Fill(rect.Transform(), "Placeholder", 20), caption, 40, {1, 1, 1, 0.8f}, false);
+    frame.pixelsPerUnitMultiplier = 1.5f;  // a thin frame: the slot's widgets go inside
+    return rect;
+  }
+
+  // A bar that rolls over one whole level and on to 0.7 of the next, as the crowd gauge does
+  // when a section is crushed; settled within the first second, when the screenshot is taken.
+  void Gauge(Engine::RectTransform& slot) {
+    Label(Element(slot.Transform(), "Caption", {0, -14}, {440, 60}), "Level 1 > 2", 44);
+    Engine::RectTransform& track = Element(slot.Transform(), "Track", {0, 28}, {420, 64}, {0.5f, 0});
+    Panel(track, kTrack).pixelsPerUnitMultiplier = 0.75f;  // round ends on a bar this thin
+    Engine::Image& fill = Picture(Fill(track.Transform(), "Fill", 8));
+    fill.type = Engine::ImageType::Filled;
+    fill.fillMethod = Engine::FillMethod::Horizontal;
+    fill.color = kGold;
+    auto& gauge = track.GameObject().AddComponent<Vorn::Toolkit::UI::UIIncrementableGauge>();
+    gauge.gaugeImage = &fill;
+    gauge.incSpeed = 1.2f;
+    gauge.levelincSpeed = 3;
+    gauge.smoothLevelUp = true;
+    gauge.QuickResetToLevel(1, 0.15f);
+    gauge.SetTargetValue(0.7f, 2);
+  }
+
+  // A number that rolls in a label: the counter writes through the label's wrapper.
+  Vorn::Toolkit::UI::UIIncrementableCounter& Counter(Engine::RectTransform& rect, const char* format,
+                                                     Engine::TextAlignment alignment) {
+    Engine::Text& label = Label(rect, "", 48);
+    label.alignment = alignment;
+    label.wrap = false;
+    auto& wrapper = rect.GameObject().AddComponent<Vorn::Toolkit::UI::TextWrapper>();
+    auto& counter = rect.GameObject().AddComponent<Vorn::Toolkit::UI::UIIncrementableCounter>();
+    counter.text = &wrapper;
+    counter.strFormat = format;
+    return counter;
+  }
+
+  // The coin balance over a coin, the level rolling up and the best score.
+  void Counters(Engine::RectTransform& slot, AppController* app) {
+    Engine::RectTransform& coins = Element(slot.Transform(), "Coins", {0, -12}, {440, 76});
+    Engine::RectTransform& icon = Element(coins.Transform(), "CoinIcon", {8, 0}, {64, 64}, {0, 0.5f});
+    Panel(icon, kGold).pixelsPerUnitMultiplier = 0.75f;  // corners of half its size: a disc
+    Panel(Fill(icon.Transform(), "Rim", 12), kGoldRim).pixelsPerUnitMultiplier = 1.2f;
+    Vorn::Toolkit::UI::UIIncrementableCounter& balance =
+        Counter(Element(coins.Transform(), "Balance", {96, 0}, {340, 76}, {0, 0.5f}), "{0}",
+                Engine::TextAlignment::Left);
+    balance.incDuration = 0.5f;
+    auto& display = coins.GameObject().AddComponent<UICoins>();
+    display.coinsCounter = &balance;
+    display.currencyTargetPos = &icon;
+    display.poppingCont = &coins.Transform();
+    // The balance is the player's own when the game runs under the sample; alone, a made-up one.
+    if (app)
+      display.Setup(*app);
+    else
+      balance.Init(1250);
+
+    Vorn::Toolkit::UI::UIIncrementableCounter& level =
+        Counter(Element(slot.Transform(), "Level", {20, 14}, {210, 70}, {0, 0}), "Lv {0}",
+                Engine::TextAlignment::Left);
+    level.delay = 0.2f;
+    level.incDuration = 0.6f;
+    level.Init(1);
+    level.SetTargetValue(12);
+
+    Engine::RectTransform& best = Element(slot.Transform(), "BestScore", {-20, 14}, {220, 70}, {1, 0});
+    auto& panel = best.GameObject().AddComponent<Vorn::Toolkit::UI::UIBestScorePanel>();
+    panel.scoreCounter = &Counter(Fill(best.Transform(), "Score"), "Best {0}", Engine::TextAlignment::Right);
+    panel.Setup({0, 0, 0}, 250);  // a UI element's place is its rectangle's, not its position
   }
 
  private:
@@ -178,7 +259,7 @@ Engine::Canvas* BuildUISample(Engine::Scene& scene, Engine::AssetDatabase& db) {
   field.SetText("Player One");
 
   Engine::RectTransform& slots = b.Element(top, "Slots", {0, -1700}, {1000, 190});
-  b.Slot(slots.Transform(), "Gauge", -255, "gauge");
-  b.Slot(slots.Transform(), "Counters", 255, "counters");
+  b.Gauge(b.Slot(slots.Transform(), "Gauge", -255));
+  b.Counters(b.Slot(slots.Transform(), "Counters", 255), scene.FindObjectOfType<AppController>());
   return &canvas;
 }

@@ -4,11 +4,13 @@
 //
 //   BuildUISample(scene, db) — adds a canvas named "UISample" (drawn over other canvases) with a
 //                              label in each locale of "locales/LocalesList", two buttons, two
-//                              toggles (one on, one off) and an input field; nullptr when the
-//                              database lacks the sprite "ui/textures/Rounded"
+//                              toggles (one on, one off), an input field, a gauge and
+//                              counters; nullptr when the database lacks the sprite
+//                              "ui/textures/Rounded"
 //
-// Widgets still being built have named, empty places to go: "UISample/Slots/Gauge" and
-// "UISample/Slots/Counters", each framed, with a "Placeholder" caption to remove once filled.
+// Two framed slots hold the HUD's widgets: "UISample/Slots/Gauge" a gauge that rolls over a
+// level onto 0.7 of the next, and "UISample/Slots/Counters" the coin balance (the player's own
+// when the scene has an AppController), a level counter rolling up and a best score panel.
 // Everything uses one sprite and the font atlas, so the sample draws in very few calls.
 
 #include "engine/assets.h"

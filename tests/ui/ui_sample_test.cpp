@@ -1,6 +1,7 @@
 // The UI sample: built in the real game scene it shows every widget in a few draw calls with
-// every label's glyphs found; and the screenshot the windowed sample wrote (the ctest
-// window.ui_sample makes it and names it in TILTCRUSH_UI_SAMPLE) shows them where they are.
+// every label's glyphs found, and its gauge and counters settle where they head; and the screenshot the
+// windowed sample wrote (the ctest window.ui_sample makes it and names it in TILTCRUSH_UI_SAMPLE) shows them
+// where they are.
 
 #include "ui/ui_sample.h"
 
@@ -23,6 +24,9 @@
 #include "launcher/touch_sources.h"
 #include "support/shipped_assets.h"
 #include "toolkit/localization/locales_list.h"
+#include "toolkit/ui/ui_incrementable_counter.h"
+#include "toolkit/ui/ui_incrementable_gauge.h"
+#include "ui/ui_coins.h"
 
 namespace {
 
@@ -58,10 +62,13 @@ TEST_F(UISampleTest, ShowsEveryWidgetOverTheGameInAtMostFourDrawCalls) {
   const std::vector<std::string> rows = LocaleRows(*db);
   EXPECT_EQ(rows.size(), 10u);
   std::vector<std::string> named = rows;
-  for (const char* path : {"PlayButton", "RetryButton", "SoundToggle", "VibrationToggle", "InputField",
-                           "Slots/Gauge", "Slots/Counters"})
+  for (const char* path :
+       {"PlayButton", "RetryButton", "SoundToggle", "VibrationToggle", "InputField", "Slots/Gauge/Track",
+        "Slots/Counters/Coins/Balance", "Slots/Counters/Level", "Slots/Counters/BestScore"})
     named.emplace_back(path);
   for (const std::string& path : named) EXPECT_NE(canvas->Transform().Find(path), nullptr) << path;
+  for (const char* slot : {"Slots/Gauge/Placeholder", "Slots/Counters/Placeholder"})
+    EXPECT_EQ(canvas->Transform().Find(slot), nullptr) << slot;
 
   // Every shown label draws real glyphs: a missing font would show boxes.
   std::vector<Engine::Text*> labels;
@@ -78,6 +85,35 @@ TEST_F(UISampleTest, ShowsEveryWidgetOverTheGameInAtMostFourDrawCalls) {
     EXPECT_GT(faces, 0) << label->text();
   }
   EXPECT_GE(checked, 10 + 7);
+}
+
+TEST_F(UISampleTest, GaugeRollsOverALevelAndCountersSettleOnTheirNumbers) {
+  Launcher::IdleTouches idle;
+  Launcher::GameSession session(*db, idle, {});
+  ASSERT_TRUE(session.Ready());
+  Engine::Canvas* canvas = BuildUISample(session.Scene(), *db);
+  ASSERT_NE(canvas, nullptr);
+  Engine::Transform* slots = canvas->Transform().Find("Slots");
+  ASSERT_NE(slots, nullptr);
+  auto* gauge =
+      slots->Find("Gauge/Track")->GameObject().GetComponent<Vorn::Toolkit::UI::UIIncrementableGauge>();
+  auto* level =
+      slots->Find("Counters/Level")->GameObject().GetComponent<Vorn::Toolkit::UI::UIIncrementableCounter>();
+  auto* balance = slots->Find("Counters/Coins")->GameObject().GetComponent<UICoins>();
+  auto* best = slots->Find("Counters/BestScore/Score")->GameObject().GetComponent<Engine::Text>();
+  ASSERT_TRUE(gauge && level && balance && best);
+  // Under the game the balance is the player's own.
+  ASSERT_NE(session.App(), nullptr);
+  EXPECT_EQ(balance->appController.Get(), session.App());
+
+  session.Step();
+  EXPECT_EQ(gauge->currentLevel, 1);
+  EXPECT_LT(level->CurrentValue(), 12);
+  for (int i = 0; i < 240; ++i) session.Step();
+  EXPECT_EQ(gauge->currentLevel, 2);
+  EXPECT_FLOAT_EQ(gauge->CurrentValue(), 0.7f);
+  EXPECT_EQ(level->CurrentValue(), 12);
+  EXPECT_EQ(best->text(), "Best 250");
 }
 
 // ---- the screenshot -------------------------------------------------------------------------
@@ -158,6 +194,22 @@ TEST_F(UISampleCheck, EveryLocaleLineShowsOutlinedText) {
     const Rect r = RectOf(row);
     EXPECT_GT(Share(r, Light), 0.02);
     EXPECT_GT(Share(r, Dark), 0.01);
+  }
+}
+
+TEST_F(UISampleCheck, GaugeShowsSevenTenthsAndTheCoinItsGold) {
+  const Rect bar = RectOf("Slots/Gauge/Track/Fill");
+  const Color gold = ColourOf("Slots/Gauge/Track/Fill");
+  EXPECT_GT(ShareNear({bar.x + bar.width * 0.1f, bar.y, bar.width * 0.5f, bar.height}, gold), 0.7);
+  EXPECT_LT(ShareNear({bar.x + bar.width * 0.8f, bar.y, bar.width * 0.2f, bar.height}, gold), 0.1);
+  EXPECT_GT(ShareNear(RectOf("Slots/Counters/Coins/CoinIcon"), ColourOf("Slots/Counters/Coins/CoinIcon")),
+            0.3);
+  for (const char* counter :
+       {"Slots/Counters/Coins/Balance", "Slots/Counters/Level", "Slots/Counters/BestScore"}) {
+    // A balance of 0 (a fresh record) is one glyph in a wide box: a thin share still reads.
+    SCOPED_TRACE(counter);
+    EXPECT_GT(Share(RectOf(counter), Light), 0.008);
+    EXPECT_GT(Share(RectOf(counter), Dark), 0.004);
   }
 }
 
