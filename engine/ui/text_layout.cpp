@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/utf8.h"
+
 namespace Engine {
 namespace {
 
@@ -11,42 +13,9 @@ namespace {
 constexpr std::size_t kMaxTagLength = 24;
 constexpr float kMaxTagSize = 1000;
 
-// The code point at text[at], moving at past it. A malformed sequence gives U+FFFD and moves
-// past its longest valid start (at least one byte), as Unicode recommends, so one bad byte
-// shows one box and the text after it survives.
-char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int length = 0;
-  char32_t codepoint = 0;
-  unsigned lo = 0x80, hi = 0xBF;  // allowed second byte: excludes overlongs, surrogates, > U+10FFFF
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codepoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codepoint = lead & 0x0Fu;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codepoint = lead & 0x07u;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return Font::kReplacementChar;
-  }
-  for (int k = 1; k < length; ++k) {
-    if (at >= text.size()) return Font::kReplacementChar;
-    const auto next = static_cast<unsigned char>(text[at]);
-    if (next < lo || next > hi) return Font::kReplacementChar;
-    lo = 0x80;
-    hi = 0xBF;
-    codepoint = (codepoint << 6) | (next & 0x3Fu);
-    ++at;
-  }
-  return codepoint;
-}
+// One bad byte shows one box and the text after it survives: the shared decoder's replacement
+// is the font's.
+static_assert(kUtf8Replacement == Font::kReplacementChar);
 
 bool IsSpace(char32_t c) {
   return c == U' ' || c == U'\u3000';
@@ -160,7 +129,7 @@ void TextLayout::Parse(Font& font, std::string_view text, const TextLayoutSettin
   styles_.push_back({1, settings.color, false});
   for (std::size_t at = 0; at < text.size();) {
     if (settings.richText && text[at] == '<' && ParseTag(text, at, settings)) continue;
-    const char32_t c = DecodeUtf8(text, at);
+    const char32_t c = NextUtf8(text, at);
     if (c == U'\r') {
       if (at < text.size() && text[at] == '\n') continue;  // \r\n is one line end
       items_.push_back({U'\n', nullptr, static_cast<uint16_t>(styles_.size() - 1)});
