@@ -1,9 +1,12 @@
 #include "engine/text.h"
 
+#include <algorithm>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_mesh.h"
+#include "engine/utf8.h"
 
 namespace Engine {
 namespace {
@@ -74,8 +77,52 @@ const TextLayoutResult& Text::Layout() const {
   return result_;
 }
 
+Rect Text::CaretRect(const TextLayoutResult& laid, const Rect& local) const {
+  const FontMetrics& metrics = Font::Shared().Metrics();
+  const float size = laid.fontSize > 0 ? laid.fontSize : static_cast<float>(fontSize);
+  float x = 0, baseline = 0;
+  if (laid.lines.empty()) {
+    // Nothing typed yet: where the first character will appear.
+    const float alignX = alignment == TextAlignment::Left ? 0 : alignment == TextAlignment::Right ? 1 : 0.5f;
+    const float alignY = verticalAlignment == TextVerticalAlignment::Top      ? 0
+                         : verticalAlignment == TextVerticalAlignment::Bottom ? 1
+                                                                              : 0.5f;
+    x = local.width * alignX;
+    baseline = (local.height - (metrics.ascent + metrics.descent) * size) * alignY + metrics.ascent * size;
+  } else {
+    // Spaces and line ends have no face quad: count the characters before the caret that do.
+    int faces = 0;
+    for (std::size_t at = 0, n = 0; at < text_.size() && n < static_cast<std::size_t>(caret_); ++n) {
+      const char32_t c = NextUtf8(text_, at);
+      if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != U'\u3000') ++faces;
+    }
+    const TextLine* line = &laid.lines.back();
+    x = line->x + line->width;
+    int face = 0;
+    for (const TextLine& l : laid.lines) {
+      if (faces < face + l.glyphs) {
+        line = &l;
+        int k = 0;
+        for (const GlyphQuad& q : laid.quads) {
+          if (q.layer != QuadLayer::Face) continue;
+          if (k++ == faces) {
+            x = q.x0;
+            break;
+          }
+        }
+        break;
+      }
+      face += l.glyphs;
+    }
+    baseline = line->baseline;
+  }
+  const float width = std::max(2.0f, size * 0.08f);
+  return {x - width * 0.5f, baseline - metrics.ascent * size, width,
+          (metrics.ascent + metrics.descent) * size};
+}
+
 void Text::OnPopulate(UIMesh& mesh, const RectTransform& rect, const Color& vertexColor) const {
-  if (text_.empty()) return;
+  if (text_.empty() && caret_ < 0) return;
   const TextLayoutResult& laid = LayOut(rect);
   const Rect local = rect.LocalRect();
   // Layout runs y down from the rectangle's top; the element's own units run y up.
@@ -93,6 +140,15 @@ void Text::OnPopulate(UIMesh& mesh, const RectTransform& rect, const Color& vert
     const uint32_t b = mesh.AddVertex(at(q.x1, q.y1), {q.u1, q.v1}, c);
     const uint32_t d = mesh.AddVertex(at(q.x1, q.y0), {q.u1, q.v0}, c);
     const uint32_t e = mesh.AddVertex(at(q.x0, q.y0), {q.u0, q.v0}, c);
+    mesh.AddQuad(a, b, d, e);
+  }
+  if (caret_ >= 0 && vertexColor.a > 0) {
+    const Rect bar = CaretRect(laid, local);
+    mesh.BeginGraphic(nullptr);
+    const uint32_t a = mesh.AddVertex(at(bar.x, bar.y + bar.height), {0, 0}, vertexColor);
+    const uint32_t b = mesh.AddVertex(at(bar.x + bar.width, bar.y + bar.height), {0, 0}, vertexColor);
+    const uint32_t d = mesh.AddVertex(at(bar.x + bar.width, bar.y), {0, 0}, vertexColor);
+    const uint32_t e = mesh.AddVertex(at(bar.x, bar.y), {0, 0}, vertexColor);
     mesh.AddQuad(a, b, d, e);
   }
 }

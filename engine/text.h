@@ -28,6 +28,7 @@
 #include "engine/math.h"
 #include "engine/reflect.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/text_layout.h"
 
 namespace Engine {
@@ -74,6 +75,12 @@ class Text : public Graphic {
   // Bumped at every change of the string, so a renderer rebuilds its glyph run only when needed.
   uint32_t Revision() const { return revision_; }
 
+  // A caret drawn before the character at index (-1: none; past the end: after the text), a bar
+  // of the label's colour written after its glyphs, so it joins the label's draw. The input
+  // field sets it each frame it blinks on.
+  void SetCaret(int index) { caret_ = index; }
+  int Caret() const { return caret_; }
+
   // The layout as last drawn (or laid out now, for the label's rectangle and canvas).
   const TextLayoutResult& Layout() const;
 
@@ -85,9 +92,12 @@ class Text : public Graphic {
  private:
   TextLayoutSettings Settings(const RectTransform& rect) const;
   const TextLayoutResult& LayOut(const RectTransform& rect) const;
+  // The caret's rectangle in layout units (y down from the rectangle's top).
+  Rect CaretRect(const TextLayoutResult& laid, const Rect& local) const;
 
   std::string text_;
   uint32_t revision_ = 0;
+  int caret_ = -1;
 
   mutable TextLayout layout_;
   mutable TextLayoutResult result_;

@@ -26,7 +26,7 @@ std::size_t Utf8Offset(const std::string& text, int characters) {
   return i;
 }
 
-constexpr float kBlinkPeriod = 1.0f;  // seconds for one on and off
+constexpr float kBlinkPeriod = 1.0f;  // seconds for one on and off, in real time
 
 }  // namespace
 
@@ -50,6 +50,7 @@ void InputField::SetText(std::string value) {
 void InputField::SetCaretPosition(int position) {
   caret_ = std::clamp(position, 0, CharacterCount());
   lastEditTime_ = Time::UnscaledTime();
+  ShowCaret();
 }
 
 bool InputField::CaretVisible() const {
@@ -63,11 +64,15 @@ void InputField::ActivateInputField() {
   focused_ = true;
   caret_ = CharacterCount();
   lastEditTime_ = Time::UnscaledTime();
+  ShowText();
+  ShowCaret();
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  ShowText();
+  ShowCaret();
   onEndEdit.Invoke(text_);
 }
 
@@ -101,12 +106,14 @@ void InputField::Submit() {
 void InputField::Changed() {
   lastEditTime_ = Time::UnscaledTime();
   ShowText();
+  ShowCaret();
   onValueChanged.Invoke(text_);
 }
 
 void InputField::ShowText() {
   if (Engine::Text* label = textComponent.Get()) label->SetText(text_);
-  if (Engine::Text* hint = placeholder.Get()) hint->SetEnabled(text_.empty());
+  // The hint steps aside while editing, so the caret stands alone in an empty field.
+  if (Engine::Text* hint = placeholder.Get()) hint->SetEnabled(text_.empty() && !focused_);
 }
 
 void InputField::OnPointerClick(const PointerEventData& /*event*/) {
@@ -125,6 +132,15 @@ void InputField::OnDisable() {
 
 void InputField::Update() {
   Selectable::Update();
+  Edit();
+  ShowCaret();
+}
+
+void InputField::ShowCaret() {
+  if (Engine::Text* label = textComponent.Get()) label->SetCaret(CaretVisible() ? caret_ : -1);
+}
+
+void InputField::Edit() {
   if (!focused_) return;
   if (!IsInteractable()) return DeactivateInputField();
   // A touch that starts elsewhere ends editing, as on a phone.

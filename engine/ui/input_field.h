@@ -2,7 +2,8 @@
 // InputField: one line of text the player types.
 //
 //   textComponent  — the label that shows the typed text
-//   placeholder    — a label shown while the text is empty (a hint such as "Name")
+//   placeholder    — a label shown while the text is empty and not being edited (a hint such
+//                    as "Name")
 //   characterLimit — most characters kept (0: no limit), counted as characters, not bytes
 //   onValueChanged — every change of the text
 //   onSubmit       — Return, or Submit(): the player confirmed the text
@@ -13,7 +14,9 @@
 // character before the caret, the arrow keys move the caret, Return submits and Escape stops.
 // Typed characters arrive each frame from Input::InputString (the window's character stream),
 // or through TypeCharacter.
-// The text is UTF-8; the caret is a character index and never splits one.
+// The text is UTF-8; the caret is a character index and never splits one. While editing, the
+// label draws the caret as a bar in its own colour, blinking in real time (half a second on,
+// half off, lit again at each edit).
 
 #include <cstdint>
 #include <string>
@@ -62,8 +65,11 @@ class InputField : public Selectable, public IPointerClickHandler {
   static void Reflect(Fields<InputField>& f);
 
  private:
+  void Edit();
   void Changed();
   void ShowText();
+  // The label draws the caret while it blinks on, and none once editing ends.
+  void ShowCaret();
   std::size_t ByteOffset(int characters) const;
   int CharacterCount() const;
 

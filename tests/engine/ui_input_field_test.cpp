@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/ui_mesh.h"
 #include "tests/engine/ui_fixture.h"
 
 using namespace Engine;
@@ -152,6 +154,94 @@ TEST_F(UiInputFieldTest, TouchElsewhereEndsEditingWithoutSubmitting) {
   touches.Script().Press({200, 140}).Release();
   Play();
   EXPECT_FALSE(field.IsFocused()) << "a field that is not interactable does not edit";
+}
+
+// The caret is the label's plain-colour bar: the only red vertices, since the label is red.
+struct CaretBar {
+  bool shown = false;
+  float left = 0, right = 0, bottom = 0, top = 0;
+  float Middle() const { return (left + right) / 2; }
+};
+
+CaretBar FindCaret(const Canvas& canvas) {
+  UIMesh mesh;
+  canvas.BuildMesh(mesh);
+  CaretBar bar;
+  int corners = 0;
+  for (const UIVertex& v : mesh.Vertices()) {
+    if (v.source != UISource::Plain || v.color.g > 0.5f) continue;
+    if (corners++ == 0) {
+      bar = {true, v.position.x, v.position.x, v.position.y, v.position.y};
+    }
+    bar.left = std::min(bar.left, v.position.x);
+    bar.right = std::max(bar.right, v.position.x);
+    bar.bottom = std::min(bar.bottom, v.position.y);
+    bar.top = std::max(bar.top, v.position.y);
+  }
+  EXPECT_TRUE(corners == 0 || corners == 4) << corners << " caret corners";
+  return bar;
+}
+
+TEST_F(UiInputFieldTest, TheCaretIsDrawnAtTheTypedTextBlinkingWhileEditing) {
+  auto& labelRect = label.GameObject().AddComponent<RectTransform>();
+  labelRect.SetAnchorMin({0, 0});
+  labelRect.SetAnchorMax({1, 1});
+  labelRect.SetSizeDelta({0, 0});
+  label.alignment = TextAlignment::Left;
+  label.color = Color{1, 0, 0, 1};
+  const Rect area = labelRect.ScreenRect();
+  // Screen x of a face quad's edge: the canvas is at its reference size, so units are pixels.
+  auto faceX = [&](int face, bool right) {
+    int k = 0;
+    for (const GlyphQuad& q : label.Layout().quads)
+      if (q.layer == QuadLayer::Face && k++ == face) return area.x + (right ? q.x1 : q.x0);
+    ADD_FAILURE() << "no face " << face;
+    return 0.0f;
+  };
+  auto lineEnd = [&] {
+    const TextLine& line = label.Layout().lines.back();
+    return area.x + line.x + line.width;
+  };
+  const float tolerance = 0.5f;
+
+  EXPECT_FALSE(FindCaret(canvas).shown) << "no caret before editing";
+  touches.Script().Press({200, 140}).Release();
+  Play();
+  ASSERT_TRUE(field.IsFocused());
+  CaretBar bar = FindCaret(canvas);
+  ASSERT_TRUE(bar.shown) << "an empty field being edited shows its caret";
+  EXPECT_NEAR(bar.Middle(), area.x, tolerance) << "where the first character will go";
+  EXPECT_GT(bar.top - bar.bottom, 0.6f * static_cast<float>(label.fontSize));
+  EXPECT_LT(bar.right - bar.left, 0.2f * static_cast<float>(label.fontSize));
+  EXPECT_FALSE(hint.Enabled()) << "the hint steps aside while editing";
+
+  Type(U"ab");
+  bar = FindCaret(canvas);
+  ASSERT_TRUE(bar.shown);
+  EXPECT_NEAR(bar.Middle(), lineEnd(), tolerance) << "after the text";
+  EXPECT_GT(bar.left, faceX(1, true) - 0.1f * static_cast<float>(label.fontSize));
+  const float afterAb = bar.Middle();
+  Type(U"日");
+  bar = FindCaret(canvas);
+  EXPECT_NEAR(bar.Middle(), lineEnd(), tolerance) << "it moves with each typed character";
+  EXPECT_GT(bar.Middle(), afterAb + 0.5f * static_cast<float>(label.fontSize));
+  field.SetCaretPosition(1);
+  EXPECT_NEAR(FindCaret(canvas).Middle(), faceX(1, false), tolerance) << "at the caret's index";
+  field.SetCaretPosition(3);
+
+  // Half a second on, half off, in real time even with the game paused.
+  Time::SetTimeScale(0);
+  const bool shown[] = {true, false, false, true};
+  for (bool expected : shown) {
+    scene.Frame(0.3f);
+    EXPECT_EQ(FindCaret(canvas).shown, expected) << "at " << Time::UnscaledTime();
+  }
+  Time::SetTimeScale(1);
+
+  field.DeactivateInputField();
+  EXPECT_FALSE(FindCaret(canvas).shown) << "no caret once editing ends";
+  scene.Frame(kFrame);
+  EXPECT_FALSE(FindCaret(canvas).shown);
 }
 
 }  // namespace
