@@ -357,10 +357,11 @@ class Fields {
     return *this;
   }
 
-  // A member that data may call, taking nothing or one bool, int32_t, float or string.
-  template <class C, class... A>
+  // A member that data may call, taking nothing or one bool, int32_t, float or string; what it
+  // answers, if anything, is dropped.
+  template <class R, class C, class... A>
   requires std::is_base_of_v<C, T> &&
-      (sizeof...(A) <= 1) Fields& Method(std::string name, void (C::*method)(A...)) {
+      (sizeof...(A) <= 1) Fields& Method(std::string name, R (C::*method)(A...)) {
     if constexpr (sizeof...(A) == 1)
       static_assert(MethodArgTypeOf<A...>() != MethodArgType::None,
                     "a method called from data takes a bool, int32_t, float or string");

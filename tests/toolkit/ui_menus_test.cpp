@@ -7,7 +7,12 @@
 
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/register_types.h"
 #include "engine/scripted_touches.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "support/scene_fixture.h"
+#include "toolkit/register_types.h"
 #include "toolkit/ui/ui_menu_base.h"
 #include "toolkit/ui/ui_menus_controller.h"
 
@@ -241,5 +246,53 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
+
+// Designers wire menus to each other in the template: showing "Menu" hides "Popup", and the
+// "Close" button hides "Menu".
+constexpr const char* kWiredScreens = R"({"type": "Template", "root": {
+  "name": "Screens",
+  "components": [{"type": "Canvas"}, {"type": "RectTransform"}, {"type": "EventSystem"}],
+  "children": [
+    {"name": "Menu", "active": false, "components": [{"type": "UIMenuBase", "fields": {
+       "onShow": [{"target": {"ref": "Popup"}, "method": "Hide"}]}}]},
+    {"name": "Popup", "components": [{"type": "UIMenuBase"}]},
+    {"name": "Close", "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+       {"type": "Image"},
+       {"type": "Button", "fields": {"onClick": [{"target": {"ref": "Menu"}, "method": "Hide"}]}}]}
+  ]
+}})";
+
+class UIMenuListenersTest : public TestSupport::SceneFixture {};
+
+TEST_F(UIMenuListenersTest, AMenuEventAndAButtonBoundInDataHideMenus) {
+  Engine::RegisterEngineTypes();
+  Vorn::Toolkit::RegisterTypes();
+  Engine::ScriptedTouches touches;
+  Engine::Input::Install(scene, touches);
+  Write("screens.json", kWiredScreens);
+  ASSERT_TRUE(LoadAssets()) << FirstProblem();
+  Engine::GameObject& screens = Spawn("screens");
+  auto* menu = screens.Transform().Find("Menu")->GameObject().GetComponent<UIMenuBase>();
+  auto* popup = screens.Transform().Find("Popup")->GameObject().GetComponent<UIMenuBase>();
+  Engine::GameObject& close = screens.Transform().Find("Close")->GameObject();
+  ASSERT_TRUE(menu && popup);
+  std::vector<std::string> hidden;
+  menu->onHide.Add([&](const std::string& name) { hidden.push_back(name); });
+  popup->onHide.Add([&](const std::string& name) { hidden.push_back(name); });
+  Frames(1);
+
+  menu->Show();
+  EXPECT_TRUE(menu->GameObject().ActiveSelf());
+  EXPECT_FALSE(popup->GameObject().ActiveSelf()) << "the menu's onShow hid the pop-up";
+
+  touches.Script()
+      .Press(close.GetComponent<Engine::RectTransform>()->ScreenRect().Center())
+      .Release()
+      .Wait(1);
+  while (!touches.Finished()) Frames(1);
+  EXPECT_FALSE(menu->GameObject().ActiveSelf()) << "the button's click hid the menu";
+  EXPECT_EQ(hidden, (std::vector<std::string>{"Popup", "Menu"}));
+}
 
 }  // namespace

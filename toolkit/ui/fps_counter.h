@@ -31,7 +31,8 @@ class FpsCounter : public Engine::Component {
   static void Reflect(Engine::Fields<FpsCounter>& f) {
     f.Field("refreshRate", &FpsCounter::refreshRate)
         .Field("targetText", &FpsCounter::targetText)
-        .Field("startVisible", &FpsCounter::startVisible);
+        .Field("startVisible", &FpsCounter::startVisible)
+        .Method("ToggleVisibility", &FpsCounter::ToggleVisibility);
   }
 };
 

@@ -47,7 +47,14 @@ class PauseController : public Engine::Component {
   static void Reflect(Engine::Fields<PauseController>& f) {
     f.Field("pauseInEditor", &PauseController::pauseInEditor)
         .Field("resumingCountdown", &PauseController::resumingCountdown)
-        .Field("autoResume", &PauseController::autoResume);
+        .Field("autoResume", &PauseController::autoResume)
+        .Field("onGamePaused", &PauseController::onGamePaused)
+        .Field("onGameResuming", &PauseController::onGameResuming)
+        .Field("onGameResumed", &PauseController::onGameResumed)
+        .Method("StartGame", &PauseController::StartGame)
+        .Method("StopGame", &PauseController::StopGame)
+        .Method("Pause", &PauseController::Pause)
+        .Method("Resume", &PauseController::Resume);
   }
 
  private:

@@ -49,7 +49,9 @@ class RatingManager : public UniqueInstance<RatingManager> {
   bool OpenRating();
   static void TryOpenRating();
 
-  static void Reflect(Engine::Fields<RatingManager>& f) { f.Field("conf", &RatingManager::conf); }
+  static void Reflect(Engine::Fields<RatingManager>& f) {
+    f.Field("conf", &RatingManager::conf).Method("OpenRating", &RatingManager::OpenRating);
+  }
 };
 
 }  // namespace Vorn::Toolkit

@@ -39,7 +39,9 @@ class PlaceBetween : public Engine::Component {
   void Place();
 
   static void Reflect(Engine::Fields<PlaceBetween>& f) {
-    f.Field("obj1", &PlaceBetween::obj1).Field("obj2", &PlaceBetween::obj2);
+    f.Field("obj1", &PlaceBetween::obj1)
+        .Field("obj2", &PlaceBetween::obj2)
+        .Method("Place", &PlaceBetween::Place);
   }
 };
 

@@ -61,7 +61,14 @@ class UIMenuBase : public Engine::Component {
   static void Reflect(Engine::Fields<UIMenuBase>& f) {
     f.Field("animator", &UIMenuBase::animator)
         .Field("toEnableOnShow", &UIMenuBase::toEnableOnShow)
-        .Field("hideOnBack", &UIMenuBase::hideOnBack);
+        .Field("hideOnBack", &UIMenuBase::hideOnBack)
+        .Field("onShow", &UIMenuBase::onShow)
+        .Field("onHide", &UIMenuBase::onHide)
+        .Field("onInteraction", &UIMenuBase::onInteraction)
+        .Method("Show", &UIMenuBase::Show)
+        .Method("Hide", &UIMenuBase::Hide)
+        .Method("DisableNow", &UIMenuBase::DisableNow)
+        .Method("OnInteraction", &UIMenuBase::OnInteraction);
   }
 };
 

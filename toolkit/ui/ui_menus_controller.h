@@ -41,7 +41,9 @@ class UIMenusController : public Engine::Component {
   void Update() override;
 
   static void Reflect(Engine::Fields<UIMenusController>& f) {
-    f.Field("defaultMenu", &UIMenusController::defaultMenu);
+    f.Field("defaultMenu", &UIMenusController::defaultMenu)
+        .Method("HideAll", &UIMenusController::HideAll)
+        .Method("InitSubMenus", &UIMenusController::InitSubMenus);
   }
 
  private:

@@ -53,7 +53,9 @@ class UIMoveToTarget : public Engine::Component, public PooledObjectListener {
         .Field("xCurve", &UIMoveToTarget::xCurve)
         .Field("yCurve", &UIMoveToTarget::yCurve)
         .Field("autoStart", &UIMoveToTarget::autoStart)
-        .Field("destroyOnEnd", &UIMoveToTarget::destroyOnEnd);
+        .Field("destroyOnEnd", &UIMoveToTarget::destroyOnEnd)
+        .Field("onMoveDone", &UIMoveToTarget::onMoveDone)
+        .Method("StartMove", &UIMoveToTarget::StartMove);
   }
 
  private:

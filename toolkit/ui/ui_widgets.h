@@ -67,7 +67,8 @@ class UIAlignToWorldPosition : public Engine::Component {
 
   static void Reflect(Engine::Fields<UIAlignToWorldPosition>& f) {
     f.Field("targetPosition", &UIAlignToWorldPosition::targetPosition)
-        .Field("keepAligned", &UIAlignToWorldPosition::keepAligned);
+        .Field("keepAligned", &UIAlignToWorldPosition::keepAligned)
+        .Method("AlignNow", &UIAlignToWorldPosition::AlignNow);
   }
 };
 
