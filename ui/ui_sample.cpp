@@ -257,6 +257,7 @@ Engine::Canvas* BuildUISample(Engine::Scene& scene, Engine::AssetDatabase& db) {
   field.textComponent = &typed;
   field.placeholder = &hint;
   field.SetText("Player One");
+  field.ActivateInputField();  // so the picture shows the caret
 
   Engine::RectTransform& slots = b.Element(top, "Slots", {0, -1700}, {1000, 190});
   b.Gauge(b.Slot(slots.Transform(), "Gauge", -255));
