@@ -77,6 +77,17 @@ const TextLayoutResult& Text::Layout() const {
   return result_;
 }
 
+float Text::TrailingSpacesWidth(std::size_t caret, float size) const {
+  int spaces = 0;
+  for (std::size_t at = 0, n = 0; at < text_.size() && n < caret; ++n) {
+    const char32_t c = NextUtf8(text_, at);
+    spaces = c == U' ' ? spaces + 1 : 0;
+  }
+  if (spaces == 0) return 0;
+  Font& font = Font::Shared();
+  return static_cast<float>(spaces) * font.Advance(font.Char(U' '), size, false);
+}
+
 Rect Text::CaretRect(const TextLayoutResult& laid, const Rect& local) const {
   const FontMetrics& metrics = Font::Shared().Metrics();
   const float size = laid.fontSize > 0 ? laid.fontSize : static_cast<float>(fontSize);
@@ -97,7 +108,9 @@ Rect Text::CaretRect(const TextLayoutResult& laid, const Rect& local) const {
       if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != U'\u3000') ++faces;
     }
     const TextLine* line = &laid.lines.back();
-    x = line->x + line->width;
+    // The layout leaves trailing spaces out of a line's width, but a player who just typed one
+    // expects the caret after it.
+    x = line->x + line->width + TrailingSpacesWidth(static_cast<std::size_t>(caret_), size);
     int face = 0;
     for (const TextLine& l : laid.lines) {
       if (faces < face + l.glyphs) {

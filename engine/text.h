@@ -94,6 +94,7 @@ class Text : public Graphic {
   const TextLayoutResult& LayOut(const RectTransform& rect) const;
   // The caret's rectangle in layout units (y down from the rectangle's top).
   Rect CaretRect(const TextLayoutResult& laid, const Rect& local) const;
+  float TrailingSpacesWidth(std::size_t caret, float size) const;
 
   std::string text_;
   uint32_t revision_ = 0;

@@ -225,6 +225,10 @@ TEST_F(UiInputFieldTest, TheCaretIsDrawnAtTheTypedTextBlinkingWhileEditing) {
   bar = FindCaret(canvas);
   EXPECT_NEAR(bar.Middle(), lineEnd(), tolerance) << "it moves with each typed character";
   EXPECT_GT(bar.Middle(), afterAb + 0.5f * static_cast<float>(label.fontSize));
+  const float afterKanji = bar.Middle();
+  Type(U" ");
+  EXPECT_GT(FindCaret(canvas).Middle(), afterKanji + 0.2f * static_cast<float>(label.fontSize))
+      << "a typed space moves it too, though the line's width leaves trailing spaces out";
   field.SetCaretPosition(1);
   EXPECT_NEAR(FindCaret(canvas).Middle(), faceX(1, false), tolerance) << "at the caret's index";
   field.SetCaretPosition(3);
