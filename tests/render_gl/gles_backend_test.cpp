@@ -26,6 +26,7 @@
 #include "engine/render/texture.h"
 #include "engine/screen.h"
 #include "engine/window/window.h"
+#include "render_gl/gl_context.h"
 
 using namespace Engine;
 
@@ -40,25 +41,12 @@ constexpr float kTolerance = 0.025f;
 class GlesBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const bool required = std::getenv("TILTCRUSH_REQUIRE_GL") != nullptr;
-    Engine::WindowOptions options;
-    options.width = 64;
-    options.height = 96;
-    options.visible = false;
-    std::string error;
-    window_ = Window::Open(options, error);
-    if (!window_) {
-      if (required) FAIL() << error << ", and this run requires OpenGL ES 3";
-      GTEST_SKIP() << error;
-    }
-    width_ = window_->FramebufferWidth();
-    height_ = window_->FramebufferHeight();
-    backend_ = std::make_unique<GlesRenderBackend>();
-    ASSERT_TRUE(backend_->Ok()) << backend_->Error();
+    gl_.Open(64, 96);
+    if (IsSkipped() || HasFatalFailure()) return;
 
-    Screen::SetResolution(width_, height_);
+    Screen::SetResolution(gl_.width, gl_.height);
     renderer = Renderer::Of(scene);
-    renderer->SetBackend(backend_.get());
+    renderer->SetBackend(gl_.backend.get());
     GameObject& cam = scene.CreateGameObject("camera");
     cam.Transform().SetPosition({0, 0, -10});
     camera = &cam.AddComponent<Camera>();
@@ -67,8 +55,7 @@ class GlesBackendTest : public ::testing::Test {
 
   void TearDown() override {
     if (renderer) renderer->SetBackend(nullptr);
-    backend_.reset();
-    window_.reset();
+    gl_.Close();
   }
 
   Material& NewMaterial(const char* shader, const Color& color) {
@@ -96,14 +83,14 @@ class GlesBackendTest : public ::testing::Test {
 
   void DrawFrame() {
     scene.Frame(1.0f / 60);
-    ASSERT_TRUE(backend_->ReadPixels(width_, height_, pixels_));
+    ASSERT_TRUE(gl_.backend->ReadPixels(gl_.width, gl_.height, pixels_));
   }
 
   // The pixel at a fraction of the width from the left and of the height from the top.
   Color At(float fx, float fy) const {
-    const int x = std::min(width_ - 1, static_cast<int>(fx * static_cast<float>(width_)));
-    const int y = std::min(height_ - 1, static_cast<int>(fy * static_cast<float>(height_)));
-    const uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+    const int x = std::min(gl_.width - 1, static_cast<int>(fx * static_cast<float>(gl_.width)));
+    const int y = std::min(gl_.height - 1, static_cast<int>(fy * static_cast<float>(gl_.height)));
+    const uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(gl_.width) +
                                  static_cast<std::size_t>(x)) *
                                 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -128,10 +115,7 @@ class GlesBackendTest : public ::testing::Test {
   Camera* camera = nullptr;
 
  private:
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<GlesRenderBackend> backend_;
-  int width_ = 0;
-  int height_ = 0;
+  TestSupport::GlContext gl_;
   std::vector<uint8_t> pixels_;
 };
 

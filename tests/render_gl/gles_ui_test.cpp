@@ -23,6 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/window/window.h"
+#include "render_gl/gl_context.h"
 
 using namespace Engine;
 
@@ -47,35 +48,21 @@ const Scripted kLabels[] = {
 class GlesBackendUI : public ::testing::Test {
  protected:
   void SetUp() override {
-    const bool required = std::getenv("TILTCRUSH_REQUIRE_GL") != nullptr;
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.visible = false;
-    std::string error;
-    window_ = Window::Open(options, error);
-    if (!window_) {
-      if (required) FAIL() << error << ", and this run requires OpenGL ES 3";
-      GTEST_SKIP() << error;
-    }
-    width_ = window_->FramebufferWidth();
-    height_ = window_->FramebufferHeight();
-    backend_ = std::make_unique<GlesRenderBackend>();
-    ASSERT_TRUE(backend_->Ok()) << backend_->Error();
-    Screen::SetResolution(width_, height_);
+    gl_.Open(kWidth, kHeight);
+    if (IsSkipped() || HasFatalFailure()) return;
+    Screen::SetResolution(gl_.width, gl_.height);
     renderer_ = Renderer::Of(scene_);
-    renderer_->SetBackend(backend_.get());
+    renderer_->SetBackend(gl_.backend.get());
     scene_.CreateGameObject("camera").AddComponent<Camera>().backgroundColor = {0.2f, 0.45f, 0.8f, 1};
     GameObject& root = scene_.CreateGameObject("Canvas");
     canvas_ = &root.AddComponent<Canvas>();
-    canvas_->referenceResolution = {static_cast<float>(width_), static_cast<float>(height_)};
+    canvas_->referenceResolution = {static_cast<float>(gl_.width), static_cast<float>(gl_.height)};
     root.AddComponent<RectTransform>();
   }
 
   void TearDown() override {
     if (renderer_) renderer_->SetBackend(nullptr);
-    backend_.reset();
-    window_.reset();
+    gl_.Close();
   }
 
   RectTransform& Element(const char* name, Vector2 position, Vector2 size) {
@@ -87,7 +74,7 @@ class GlesBackendUI : public ::testing::Test {
 
   void DrawFrame() {
     scene_.Frame(1.0f / 60);
-    ASSERT_TRUE(backend_->ReadPixels(width_, height_, pixels_));
+    ASSERT_TRUE(gl_.backend->ReadPixels(gl_.width, gl_.height, pixels_));
   }
 
   // Pixels of a screen rectangle (y up) that are near white, and near black.
@@ -103,8 +90,8 @@ class GlesBackendUI : public ::testing::Test {
   }
 
   const uint8_t* Pixel(int x, int y) const {
-    const auto row = static_cast<std::size_t>(height_ - 1 - y);
-    return &pixels_[(row * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    const auto row = static_cast<std::size_t>(gl_.height - 1 - y);
+    return &pixels_[(row * static_cast<std::size_t>(gl_.width) + static_cast<std::size_t>(x)) * 4];
   }
 
   void KeepArtefact(const std::string& name) const {
@@ -112,7 +99,7 @@ class GlesBackendUI : public ::testing::Test {
     if (!folder) return;
     std::error_code ignored;  // a folder that cannot be made shows as the write's failure
     std::filesystem::create_directories(folder, ignored);
-    RgbaImage image{width_, height_, pixels_};
+    RgbaImage image{gl_.width, gl_.height, pixels_};
     std::string error;
     EXPECT_TRUE(WritePng(std::string(folder) + "/" + name, image, error)) << error;
   }
@@ -120,13 +107,10 @@ class GlesBackendUI : public ::testing::Test {
   Scene scene_;
   Renderer* renderer_ = nullptr;
   Canvas* canvas_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
   std::vector<uint8_t> pixels_;
 
  private:
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<GlesRenderBackend> backend_;
+  TestSupport::GlContext gl_;
 };
 
 TEST_F(GlesBackendUI, LabelsInThreeScriptsShowOutlinedGlyphsNotBoxes) {
