@@ -27,6 +27,7 @@ struct Library {
 const std::vector<Library> kLibraries = {
     {"engine", "engine", {"engine"}},
     {"toolkit", "toolkit", {"toolkit"}},
+    {"game", "services", {"services"}},
     {"game", "ambiance", {"ambiance"}},
     {"game", "play", {"gameflow", "actors"}},
     {"game", "app", {"app"}},
@@ -152,7 +153,7 @@ TEST(IncludeLayers, ATreeWithUpwardIncludesHasEachNamedByFileAndLine) {
           "actors/reads_flow.h:6: includes \"gameflow/level_generator.h\": actors/ may include from "
           "gameflow/ only core_behaviour.h, core_def.h and core_controller.h",
           "ambiance/reads_play.h:6: includes \"actors/ai.h\": library ambiance may not include from "
-          "play, which comes after it (ambiance <- play <- app <- ui)",
+          "play, which comes after it (services <- ambiance <- play <- app <- ui)",
           "app/uses_play.h:6: includes \"launcher/options.h\": the game layer may not include from "
           "the launcher layer above it",
           "editor/: holds sources but belongs to no library of the layering table",
