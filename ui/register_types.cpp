@@ -6,6 +6,8 @@
 #include "ui/ui_level_progression.h"
 #include "ui/ui_level_sections_progression.h"
 #include "ui/ui_menu.h"
+#include "ui/ui_root_controller.h"
+#include "ui/ui_screens.h"
 #include "ui/ui_section.h"
 
 void RegisterUiTypes() {
@@ -18,4 +20,12 @@ void RegisterUiTypes() {
   TypeRegistry::Component<UIDisplayOnTouch>("UIDisplayOnTouch");
   TypeRegistry::Component<UILevelProgression>("UILevelProgression");
   TypeRegistry::Component<UICoins>("UICoins");
+  // Game screens.
+  TypeRegistry::Component<UIHud>("UIHud");
+  TypeRegistry::Component<UIMainMenu>("UIMainMenu");
+  TypeRegistry::Component<UICoreGame>("UICoreGame");
+  TypeRegistry::Component<UIGameOver>("UIGameOver");
+  TypeRegistry::Component<UIVictory>("UIVictory");
+  TypeRegistry::Component<UISettings>("UISettings");
+  TypeRegistry::Component<UIRootController>("UIRootController");
 }

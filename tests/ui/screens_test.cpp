@@ -1,0 +1,238 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app_controller.h"
+#include "app/app_settings.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/platform.h"
+#include "engine/scripted_touches.h"
+#include "engine/ui/button.h"
+#include "gameflow/core_controller.h"
+#include "actors/score_controller.h"
+#include "integration/game_fixture.h"
+#include "services/tavo.h"
+#include "toolkit/ui/ui_incrementable_counter.h"
+#include "toolkit/ui/ui_menus_controller.h"
+#include "ui/ui_root_controller.h"
+#include "ui/ui_screens.h"
+
+namespace {
+
+using Vorn::Toolkit::UI::UIIncrementableCounter;
+using Vorn::Toolkit::UI::UIMenusController;
+
+// Services that answer like the immediate ones but count what they were asked, and say
+// whether consent applies as the test wants.
+struct CountingTavo : Vorn::ImmediateTavo {
+  int banners = 0;
+  int interstitials = 0;
+  bool consentApplies = false;
+  void ShowBanner() override { ++banners; }
+  void ShowInterstitial(std::function<void()> onComplete) override {
+    ++interstitials;
+    onComplete();
+  }
+  void RequestGdprApplicability(std::function<void(bool)> answer) override { answer(consentApplies); }
+};
+
+// The game's screens put together in code over the real game, each control a button whose
+// click calls the screen, as the templates bind them.
+class ScreensTest : public TestSupport::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Vorn::MetaTavo::Use(&services);
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    Vorn::MetaTavo::Use(nullptr);
+  }
+
+  template <class T>
+  T& Screen(const char* name) {
+    Engine::GameObject& go = S().CreateGameObject(name, &root->Transform());
+    return go.AddComponent<T>();
+  }
+  UIIncrementableCounter& Counter(UIMenu& screen, const char* name) {
+    return S().CreateGameObject(name, &screen.Transform()).AddComponent<UIIncrementableCounter>();
+  }
+  Engine::Button& Control(UIMenu& screen, const char* name) {
+    return S().CreateGameObject(name, &screen.Transform()).AddComponent<Engine::Button>();
+  }
+  Engine::Toggle& Switch(UIMenu& screen, const char* name) {
+    return S().CreateGameObject(name, &screen.Transform()).AddComponent<Engine::Toggle>();
+  }
+  Engine::Scene& S() { return Session().Scene(); }
+
+  // A launch of the game with its interface; the main menu is up when this returns.
+  void Launch() {
+    Start(touches);
+    app = Session().App();
+    ASSERT_NE(app, nullptr);
+    root = &S().CreateGameObject("UI");
+    root->SetActive(false);
+    rootController = &root->AddComponent<UIRootController>();
+    menus = &root->AddComponent<UIMenusController>();
+    rootController->appController = app;
+
+    mainMenu = &Screen<UIMainMenu>("MainMenu");
+    mainMenu->level = &Counter(*mainMenu, "Level");
+    mainMenu->bestScore = &Counter(*mainMenu, "Best");
+    Control(*mainMenu, "Play").onClick.Add(mainMenu, &UIMainMenu::StartGame);
+    Control(*mainMenu, "Settings").onClick.Add(mainMenu, &UIMainMenu::OpenSettings);
+
+    settings = &Screen<UISettings>("Settings");
+    settings->vibrationToggle = &Switch(*settings, "Vibration");
+    settings->vibrationToggle->onValueChanged.Add(settings, &UISettings::ToggleVibrate);
+    settings->audioToggle = &Switch(*settings, "Sound");
+    settings->audioToggle->onValueChanged.Add(settings, &UISettings::ToggleAudio);
+    settings->gdprButton = &S().CreateGameObject("Privacy", &settings->Transform());
+    mainMenu->settings = settings;
+
+    coreGame = &Screen<UICoreGame>("CoreGame");
+    coreGame->level = &Counter(*coreGame, "Level");
+    coreGame->score = &Counter(*coreGame, "Score");
+    coreGame->progression = &S().CreateGameObject("Gauge", &coreGame->Transform()).AddComponent<UILevelProgression>();
+
+    gameOver = &Screen<UIGameOver>("GameOver");
+    gameOver->scoreCounter = &Counter(*gameOver, "Score");
+    gameOver->levelCounter = &Counter(*gameOver, "Level");
+    Control(*gameOver, "Retry").onClick.Add(gameOver, &UIGameOver::Retry);
+
+    victory = &Screen<UIVictory>("Victory");
+    victory->scoreCounter = &Counter(*victory, "Score");
+    victory->levelCounter = &Counter(*victory, "Level");
+    victory->best = &S().CreateGameObject("Best", &victory->Transform());
+    Control(*victory, "Continue").onClick.Add(victory, &UIVictory::Continue);
+
+    rootController->mainMenu = mainMenu;
+    rootController->coreGame = coreGame;
+    rootController->gameOver = gameOver;
+    rootController->victory = victory;
+    menus->defaultMenu = mainMenu;
+    root->SetActive(true);
+    Frames(2);
+  }
+
+  void Tap(UIMenu& screen, const char* control) {
+    Engine::Transform* t = screen.Transform().Find(control);
+    ASSERT_NE(t, nullptr) << control;
+    t->GameObject().GetComponent<Engine::Button>()->Click();
+    Frames(1);
+  }
+
+  // The screens that are up, by name.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> names;
+    for (UIMenu* m : std::vector<UIMenu*>{mainMenu, settings, coreGame, gameOver, victory})
+      if (m->GameObject().ActiveSelf()) names.push_back(m->GameObject().Name());
+    return names;
+  }
+
+  std::string Saved() const {
+    std::string text;
+    Engine::Files::ReadAllText(Engine::Platform::PersistentDataPath() + "/savedData.json", text);
+    return text;
+  }
+
+  Engine::ScriptedTouches touches;
+  CountingTavo services;
+  AppController* app = nullptr;
+  Engine::GameObject* root = nullptr;
+  UIMenusController* menus = nullptr;
+  UIRootController* rootController = nullptr;
+  UIMainMenu* mainMenu = nullptr;
+  UISettings* settings = nullptr;
+  UICoreGame* coreGame = nullptr;
+  UIGameOver* gameOver = nullptr;
+  UIVictory* victory = nullptr;
+};
+
+TEST_F(ScreensTest, AWinShowsTheClearedLevelAndContinueOpensTheNextOne) {
+  Launch();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(mainMenu->level->CurrentValue(), 1);
+  EXPECT_EQ(mainMenu->bestScore->CurrentValue(), 0);
+
+  Tap(*mainMenu, "Play");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"CoreGame"});
+  EXPECT_EQ(coreGame->level->targetValue, 1);
+
+  Core().scoreController->IncScore(40, nullptr, ScoreType::DEFAULT_SCORE);
+  Frames(1);
+  EXPECT_EQ(coreGame->score->targetValue, 40);
+  Core().Win();
+  Frames(2);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Victory"});
+  EXPECT_EQ(app->GetPlayerLevel(), 1);
+  EXPECT_EQ(victory->levelCounter->CurrentValue(), 1);
+  EXPECT_EQ(victory->scoreCounter->targetValue, 40);
+  EXPECT_TRUE(victory->best->ActiveSelf());
+
+  Tap(*victory, "Continue");
+  EXPECT_EQ(services.interstitials, 1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(mainMenu->level->CurrentValue(), 2);
+  EXPECT_EQ(mainMenu->bestScore->CurrentValue(), 40);
+}
+
+TEST_F(ScreensTest, ALossShowsGameOverAndRetryComesBackToTheSameLevel) {
+  Launch();
+  Tap(*mainMenu, "Play");
+  Core().GameOver();
+  Frames(2);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"GameOver"});
+  EXPECT_EQ(gameOver->levelCounter->CurrentValue(), 1);
+  Tap(*gameOver, "Retry");
+  EXPECT_EQ(services.interstitials, 1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(mainMenu->level->CurrentValue(), 1);
+  EXPECT_EQ(app->GetPlayerLevel(), 0);
+}
+
+TEST_F(ScreensTest, TheMainMenuAsksForTheBannerOnceOverManyVisits) {
+  Launch();
+  for (int visit = 0; visit < 3; ++visit) {
+    Tap(*mainMenu, "Play");
+    Core().GameOver();
+    Frames(2);
+    Tap(*gameOver, "Retry");
+  }
+  EXPECT_EQ(services.banners, 1);
+}
+
+TEST_F(ScreensTest, SettingsShowTheSavedValuesAndWriteEachSwitchAtOnce) {
+  for (bool saved : {false, true}) {
+    SCOPED_TRACE(saved);
+    Launch();
+    AppSettings::Instance()->SetVibrationsEnabled(saved);
+    AppSettings::Instance()->SetAudioEnabled(saved);
+    settings->vibrationToggle->SetIsOnWithoutNotify(!saved);
+    settings->audioToggle->SetIsOnWithoutNotify(!saved);
+    Tap(*mainMenu, "Settings");
+    EXPECT_EQ(settings->vibrationToggle->IsOn(), saved);
+    EXPECT_EQ(settings->audioToggle->IsOn(), saved);
+
+    settings->vibrationToggle->SetIsOn(!saved);
+    EXPECT_NE(Saved().find(std::string("\"vibrationEnabled\":") + (saved ? "false" : "true")), std::string::npos)
+        << Saved();
+    settings->audioToggle->SetIsOn(!saved);
+    EXPECT_NE(Saved().find(std::string("\"audioEnabled\":") + (saved ? "false" : "true")), std::string::npos)
+        << Saved();
+  }
+}
+
+TEST_F(ScreensTest, ThePrivacyButtonShowsOnlyWhereConsentApplies) {
+  for (bool applies : {false, true}) {
+    services.consentApplies = applies;
+    Launch();
+    Tap(*mainMenu, "Settings");
+    EXPECT_EQ(settings->gdprButton->ActiveSelf(), applies);
+  }
+}
+
+}  // namespace
