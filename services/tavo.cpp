@@ -11,6 +11,8 @@ ITavo& MetaTavo::Instance() {
   return used ? *used : immediate;
 }
 
-void MetaTavo::Use(ITavo* services) { used = services; }
+void MetaTavo::Use(ITavo* services) {
+  used = services;
+}
 
 }  // namespace Vorn
