@@ -52,6 +52,7 @@ void UICoreGame::Show() {
   level->SetTargetValue(appController->GetPlayerLevel() + 1);
   score->Init(0);
   progression->Reset();
+  if (nextLevel) nextLevel->Init(appController->GetPlayerLevel() + 2);
 }
 
 void UICoreGame::OnScore(int32_t, Engine::Transform*, ScoreType) {
@@ -73,7 +74,9 @@ void UIGameOver::Retry() {
   });
 }
 
-void UIGameOver::Quit() { appController->Quit(); }
+void UIGameOver::Quit() {
+  appController->Quit();
+}
 
 void UIVictory::Show() {
   UIMenu::Show();
@@ -117,10 +120,18 @@ void UISettings::InitAudio() {
   if (audioToggle) audioToggle->SetIsOnWithoutNotify(AppSettings::Instance()->AudioEnabled());
 }
 
-void UISettings::ToggleVibrate(bool on) { AppSettings::Instance()->SetVibrationsEnabled(on); }
+void UISettings::ToggleVibrate(bool on) {
+  AppSettings::Instance()->SetVibrationsEnabled(on);
+}
 
-void UISettings::ToggleAudio(bool on) { AppSettings::Instance()->SetAudioEnabled(on); }
+void UISettings::ToggleAudio(bool on) {
+  AppSettings::Instance()->SetAudioEnabled(on);
+}
 
-void UISettings::ShowGdpr() { Vorn::MetaTavo::Instance().ShowGDPRSettings(); }
+void UISettings::ShowGdpr() {
+  Vorn::MetaTavo::Instance().ShowGDPRSettings();
+}
 
-void UISettings::GdprApplicabilityCallback(bool applicable) { gdprButton->SetActive(applicable); }
+void UISettings::GdprApplicabilityCallback(bool applicable) {
+  gdprButton->SetActive(applicable);
+}

@@ -96,6 +96,8 @@ class UICoreGame : public UIMenu {
   Engine::Ref<Vorn::Toolkit::UI::UIIncrementableCounter> level;
   Engine::Ref<Vorn::Toolkit::UI::UIIncrementableCounter> score;
   Engine::Ref<UILevelProgression> progression;
+  // The number of the level after this one, at the far end of the gauge; may be empty.
+  Engine::Ref<Vorn::Toolkit::UI::UIIncrementableCounter> nextLevel;
 
   void OnSetup() override;
   void Show() override;
@@ -105,7 +107,8 @@ class UICoreGame : public UIMenu {
     f.Inherit<UIMenu>()
         .Field("level", &UICoreGame::level)
         .Field("score", &UICoreGame::score)
-        .Field("progression", &UICoreGame::progression);
+        .Field("progression", &UICoreGame::progression)
+        .Field("nextLevel", &UICoreGame::nextLevel);
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/score_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "engine/engine.h"
@@ -12,18 +13,15 @@
 #include "engine/scripted_touches.h"
 #include "engine/ui/button.h"
 #include "gameflow/core_controller.h"
-#include "actors/score_controller.h"
 #include "integration/game_fixture.h"
 #include "services/tavo.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
-#include "toolkit/ui/ui_menus_controller.h"
 #include "ui/ui_root_controller.h"
 #include "ui/ui_screens.h"
 
 namespace {
 
 using Vorn::Toolkit::UI::UIIncrementableCounter;
-using Vorn::Toolkit::UI::UIMenusController;
 
 // Services that answer like the immediate ones but count what they were asked, and say
 // whether consent applies as the test wants.
@@ -39,8 +37,7 @@ struct CountingTavo : Vorn::ImmediateTavo {
   void RequestGdprApplicability(std::function<void(bool)> answer) override { answer(consentApplies); }
 };
 
-// The game's screens put together in code over the real game, each control a button whose
-// click calls the screen, as the templates bind them.
+// The game's own screens over the real game, driven by clicks on their buttons.
 class ScreensTest : public TestSupport::GameFixture {
  protected:
   void SetUp() override {
@@ -52,20 +49,6 @@ class ScreensTest : public TestSupport::GameFixture {
     Vorn::MetaTavo::Use(nullptr);
   }
 
-  template <class T>
-  T& Screen(const char* name) {
-    Engine::GameObject& go = S().CreateGameObject(name, &root->Transform());
-    return go.AddComponent<T>();
-  }
-  UIIncrementableCounter& Counter(UIMenu& screen, const char* name) {
-    return S().CreateGameObject(name, &screen.Transform()).AddComponent<UIIncrementableCounter>();
-  }
-  Engine::Button& Control(UIMenu& screen, const char* name) {
-    return S().CreateGameObject(name, &screen.Transform()).AddComponent<Engine::Button>();
-  }
-  Engine::Toggle& Switch(UIMenu& screen, const char* name) {
-    return S().CreateGameObject(name, &screen.Transform()).AddComponent<Engine::Toggle>();
-  }
   Engine::Scene& S() { return Session().Scene(); }
 
   // A launch of the game with its interface; the main menu is up when this returns.
@@ -73,48 +56,15 @@ class ScreensTest : public TestSupport::GameFixture {
     Start(touches);
     app = Session().App();
     ASSERT_NE(app, nullptr);
-    root = &S().CreateGameObject("UI");
-    root->SetActive(false);
-    rootController = &root->AddComponent<UIRootController>();
-    menus = &root->AddComponent<UIMenusController>();
-    rootController->appController = app;
-
-    mainMenu = &Screen<UIMainMenu>("MainMenu");
-    mainMenu->level = &Counter(*mainMenu, "Level");
-    mainMenu->bestScore = &Counter(*mainMenu, "Best");
-    Control(*mainMenu, "Play").onClick.Add(mainMenu, &UIMainMenu::StartGame);
-    Control(*mainMenu, "Settings").onClick.Add(mainMenu, &UIMainMenu::OpenSettings);
-
-    settings = &Screen<UISettings>("Settings");
-    settings->vibrationToggle = &Switch(*settings, "Vibration");
-    settings->vibrationToggle->onValueChanged.Add(settings, &UISettings::ToggleVibrate);
-    settings->audioToggle = &Switch(*settings, "Sound");
-    settings->audioToggle->onValueChanged.Add(settings, &UISettings::ToggleAudio);
-    settings->gdprButton = &S().CreateGameObject("Privacy", &settings->Transform());
-    mainMenu->settings = settings;
-
-    coreGame = &Screen<UICoreGame>("CoreGame");
-    coreGame->level = &Counter(*coreGame, "Level");
-    coreGame->score = &Counter(*coreGame, "Score");
-    coreGame->progression = &S().CreateGameObject("Gauge", &coreGame->Transform()).AddComponent<UILevelProgression>();
-
-    gameOver = &Screen<UIGameOver>("GameOver");
-    gameOver->scoreCounter = &Counter(*gameOver, "Score");
-    gameOver->levelCounter = &Counter(*gameOver, "Level");
-    Control(*gameOver, "Retry").onClick.Add(gameOver, &UIGameOver::Retry);
-
-    victory = &Screen<UIVictory>("Victory");
-    victory->scoreCounter = &Counter(*victory, "Score");
-    victory->levelCounter = &Counter(*victory, "Level");
-    victory->best = &S().CreateGameObject("Best", &victory->Transform());
-    Control(*victory, "Continue").onClick.Add(victory, &UIVictory::Continue);
-
-    rootController->mainMenu = mainMenu;
-    rootController->coreGame = coreGame;
-    rootController->gameOver = gameOver;
-    rootController->victory = victory;
-    menus->defaultMenu = mainMenu;
-    root->SetActive(true);
+    rootController = S().FindObjectOfType<UIRootController>();
+    ASSERT_NE(rootController, nullptr);
+    mainMenu = rootController->mainMenu.Get();
+    coreGame = rootController->coreGame.Get();
+    gameOver = rootController->gameOver.Get();
+    victory = rootController->victory.Get();
+    ASSERT_TRUE(mainMenu && coreGame && gameOver && victory);
+    settings = mainMenu->settings.Get();
+    ASSERT_NE(settings, nullptr);
     Frames(2);
   }
 
@@ -142,8 +92,6 @@ class ScreensTest : public TestSupport::GameFixture {
   Engine::ScriptedTouches touches;
   CountingTavo services;
   AppController* app = nullptr;
-  Engine::GameObject* root = nullptr;
-  UIMenusController* menus = nullptr;
   UIRootController* rootController = nullptr;
   UIMainMenu* mainMenu = nullptr;
   UISettings* settings = nullptr;
@@ -213,12 +161,13 @@ TEST_F(ScreensTest, SettingsShowTheSavedValuesAndWriteEachSwitchAtOnce) {
     AppSettings::Instance()->SetAudioEnabled(saved);
     settings->vibrationToggle->SetIsOnWithoutNotify(!saved);
     settings->audioToggle->SetIsOnWithoutNotify(!saved);
-    Tap(*mainMenu, "Settings");
+    Tap(*mainMenu, "SettingsButton");
     EXPECT_EQ(settings->vibrationToggle->IsOn(), saved);
     EXPECT_EQ(settings->audioToggle->IsOn(), saved);
 
     settings->vibrationToggle->SetIsOn(!saved);
-    EXPECT_NE(Saved().find(std::string("\"vibrationEnabled\":") + (saved ? "false" : "true")), std::string::npos)
+    EXPECT_NE(Saved().find(std::string("\"vibrationEnabled\":") + (saved ? "false" : "true")),
+              std::string::npos)
         << Saved();
     settings->audioToggle->SetIsOn(!saved);
     EXPECT_NE(Saved().find(std::string("\"audioEnabled\":") + (saved ? "false" : "true")), std::string::npos)
@@ -230,7 +179,7 @@ TEST_F(ScreensTest, ThePrivacyButtonShowsOnlyWhereConsentApplies) {
   for (bool applies : {false, true}) {
     services.consentApplies = applies;
     Launch();
-    Tap(*mainMenu, "Settings");
+    Tap(*mainMenu, "SettingsButton");
     EXPECT_EQ(settings->gdprButton->ActiveSelf(), applies);
   }
 }
