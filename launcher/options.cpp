@@ -14,7 +14,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* Usage() {
   return "usage: tiltcrush [options]\n"
-         "  (no options)        open the window and play the level chain with the mouse\n"
+         "  (no options)        open the window on the main menu over the saved level\n"
          "  --headless          run without a window or sound (fixed frame step)\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write the window's last frame (of --frames N) to a PNG file\n"

@@ -39,8 +39,11 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
       return 1;
     }
     output->Attach(session.Scene());
+    // A person plays through the screens: the main menu over the saved level, and its buttons.
+    // The autopilot and a chosen first level still start levels themselves.
+    const bool chained = !sample && (options.autoplay || options.startLevel >= 0);
     ChainShell shell(session);
-    if (!sample) shell.Begin(options.startLevel);
+    if (chained) shell.Begin(options.startLevel);
 
     // A screenshot must not depend on the machine's speed: those runs use the fixed step.
     const bool fixedStep = !options.screenshot.empty();
@@ -59,7 +62,7 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
       const float measured = static_cast<float>(pacer.Wait());
       const float dt = fixedStep ? session.Loop().FrameStep() : measured;
       session.Step(dt);
-      if (!sample) shell.AfterFrame(dt);
+      if (chained) shell.AfterFrame(dt);
       ++frame;
       if (frame == options.frames && !options.screenshot.empty()) {
         if (output->Screenshot(options.screenshot, error)) {
