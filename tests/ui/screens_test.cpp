@@ -11,7 +11,7 @@
 #include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/scripted_touches.h"
-#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 #include "integration/game_fixture.h"
 #include "services/tavo.h"
@@ -68,11 +68,15 @@ class ScreensTest : public TestSupport::GameFixture {
     Frames(2);
   }
 
+  // A finger's tap on the control's middle, through the game's event system.
   void Tap(UIMenu& screen, const char* control) {
     Engine::Transform* t = screen.Transform().Find(control);
     ASSERT_NE(t, nullptr) << control;
-    t->GameObject().GetComponent<Engine::Button>()->Click();
-    Frames(1);
+    auto* rect = t->GameObject().GetComponent<Engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << control;
+    const Engine::Rect r = rect->ScreenRect();
+    touches.Script().Press({r.x + r.width / 2, r.y + r.height / 2}).Hold(2).Release();
+    Frames(6);
   }
 
   // The screens that are up, by name.
