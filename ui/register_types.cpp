@@ -9,6 +9,7 @@
 #include "ui/ui_root_controller.h"
 #include "ui/ui_screens.h"
 #include "ui/ui_section.h"
+#include "ui/ui_tap_feedback.h"
 
 void RegisterUiTypes() {
   using Engine::TypeRegistry;
@@ -28,4 +29,5 @@ void RegisterUiTypes() {
   TypeRegistry::Component<UIVictory>("UIVictory");
   TypeRegistry::Component<UISettings>("UISettings");
   TypeRegistry::Component<UIRootController>("UIRootController");
+  TypeRegistry::Component<UITapFeedback>("UITapFeedback");
 }

@@ -188,4 +188,19 @@ TEST_F(ScreensTest, ThePrivacyButtonShowsOnlyWhereConsentApplies) {
   }
 }
 
+TEST_F(ScreensTest, ATapOnAControlPlaysTheTapSound) {
+  Launch();
+  int sounds = 0;
+  touches.Script().Press({540, 960}).Release();  // not on a control
+  Frames(1);
+  Engine::Transform* t = mainMenu->Transform().Find("Play");
+  const Engine::Rect r = t->GameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+  touches.Script().Press({r.x + r.width / 2, r.y + r.height / 2}).Release();
+  for (int i = 0; i < 4; ++i) {
+    Frames(1);
+    if (rootController->Transform().Find("SFX_tap")) ++sounds;
+  }
+  EXPECT_GT(sounds, 0);
+}
+
 }  // namespace
