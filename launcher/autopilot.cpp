@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "actors/ai.h"
@@ -9,8 +10,10 @@
 #include "actors/rotating_level.h"
 #include "actors/zones.h"
 #include "engine/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 #include "gameflow/section.h"
+#include "ui/ui_root_controller.h"
 
 namespace Launcher {
 namespace {
@@ -78,6 +81,32 @@ bool Autopilot::FindTarget(CoreController& core, const Engine::Vector3& ball, En
   return false;
 }
 
+bool Autopilot::TapScreenButton(Engine::Scene& scene, Engine::InputFrame& out) {
+  const UIRootController* root = scene.FindObjectOfType<UIRootController>();
+  if (!root) return false;
+  const std::pair<UIMenu*, const char*> buttons[] = {
+      {root->mainMenu.Get(), "Play"}, {root->victory.Get(), "Continue"}, {root->gameOver.Get(), "Retry"}};
+  for (const auto& [screen, name] : buttons) {
+    if (!screen || !screen->GameObject().ActiveInHierarchy()) continue;
+    const Engine::Transform* t = screen->Transform().Find(name);
+    const auto* rect = t ? t->GameObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect || !t->GameObject().ActiveInHierarchy()) continue;
+    if (tapping_) {  // the finger comes up on the button: that is the tap
+      tapping_ = false;
+      lookFrames_ = 0;
+      return true;
+    }
+    if (++lookFrames_ < kLookFrames) return true;
+    const Engine::Rect r = rect->ScreenRect();
+    out.pointerDown = true;
+    out.pointerPosition = {r.x + r.width / 2, r.y + r.height / 2};
+    tapping_ = true;
+    return true;
+  }
+  lookFrames_ = 0;
+  return false;
+}
+
 void Autopilot::Poll(Engine::InputFrame& out) {
   Engine::Scene* scene = Engine::Scene::Current();
   CoreController* core = scene ? scene->FindObjectOfType<CoreController>() : nullptr;
@@ -86,8 +115,11 @@ void Autopilot::Poll(Engine::InputFrame& out) {
   if (!playing) {
     // Lift the finger between games, so the next one starts with a fresh touch.
     down_ = false;
+    if (scene && tapsScreens) TapScreenButton(*scene, out);
     return;
   }
+  lookFrames_ = 0;
+  tapping_ = false;
   const Engine::Vector2 centre(static_cast<float>(Engine::Screen::Width()) * 0.5f,
                                static_cast<float>(Engine::Screen::Height()) * 0.5f);
   out.pointerDown = true;

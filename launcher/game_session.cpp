@@ -11,10 +11,12 @@
 #include "gameflow/core_controller.h"
 #include "gameflow/core_def.h"
 #include "gameflow/progression_def.h"
+#include "ui/ui_root_controller.h"
 
 namespace Launcher {
 
-GameSession::GameSession(Engine::AssetDatabase& db, Engine::TouchSource& source, SessionOptions options) {
+GameSession::GameSession(Engine::AssetDatabase& db, Engine::TouchSource& source, SessionOptions options)
+    : viaScreens_(options.viaScreens) {
   db.MakeCurrent();
   scene_ = std::make_unique<Engine::Scene>(Engine::SceneOptions{.randomSeed = options.seed});
   if (const auto* settings = db.Load<Engine::PhysicsSettings>("PhysicsSettings")) {
@@ -98,6 +100,9 @@ LevelOutcome GameSession::PlayLevel(int64_t levelIdx, float maxGameSeconds) {
 LevelOutcome GameSession::PlayNextLevel(float maxGameSeconds) {
   if (!app_) return PlayLevel(core_ ? core_->CurrentLevelIdx() : 0, maxGameSeconds);
   const int64_t level = app_->GetPlayerLevel();
+  // With the game's screens a person starts the level with their buttons; the touch source
+  // taps them, as the autopilot does.
+  if (viaScreens_ && scene_->FindObjectOfType<UIRootController>()) return Play(level, maxGameSeconds, [] {});
   return Play(level, maxGameSeconds, [this] {
     app_->Quit();
     app_->Go();

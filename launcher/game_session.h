@@ -36,6 +36,9 @@ struct SessionOptions {
   // progression's first and last sections (the crowd benchmark, tests of one section). The
   // loaded assets are left as they are, so other sessions on the same database play the game.
   std::string onlySection;
+  // PlayNextLevel leaves the start to the touch source, which taps the screens' buttons (the
+  // autopilot does); off, it starts the level itself.
+  bool viaScreens = false;
 };
 
 struct LevelOutcome {
@@ -83,6 +86,7 @@ class GameSession {
 
   CoreController* core_ = nullptr;
   AppController* app_ = nullptr;
+  bool viaScreens_ = false;
 };
 
 }  // namespace Launcher

@@ -82,7 +82,10 @@ Launcher::SessionOptions SessionFor(const Launcher::Options& options) {
 
 int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   Launcher::Autopilot pilot;
-  Launcher::GameSession session(db, pilot, SessionFor(options));
+  pilot.tapsScreens = true;
+  Launcher::SessionOptions sessionOptions = SessionFor(options);
+  sessionOptions.viaScreens = true;  // the autopilot taps play, continue and retry
+  Launcher::GameSession session(db, pilot, sessionOptions);
   if (!session.Ready()) return 1;
   int wins = 0;
   const int64_t levels = options.levels.value_or(1);

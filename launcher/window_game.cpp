@@ -6,6 +6,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/window/frame_pacer.h"
+#include "gameflow/core_controller.h"
 #include "launcher/autopilot.h"
 #include "launcher/chain_shell.h"
 #include "launcher/desktop_output.h"
@@ -22,6 +23,7 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
     return 1;
   }
   Autopilot pilot;
+  pilot.tapsScreens = options.startLevel < 0;
   Engine::TouchSource& touches =
       options.autoplay ? static_cast<Engine::TouchSource&>(pilot) : output->Window().Touches();
   SessionOptions sessionOptions;
@@ -39,9 +41,12 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
       return 1;
     }
     output->Attach(session.Scene());
-    // A person plays through the screens: the main menu over the saved level, and its buttons.
-    // The autopilot and a chosen first level still start levels themselves.
-    const bool chained = !sample && (options.autoplay || options.startLevel >= 0);
+    // A person plays through the screens: the main menu over the saved level, and its buttons;
+    // so does the autopilot, which taps them. A chosen first level is started here, and the
+    // levels after it too.
+    const bool chained = !sample && options.startLevel >= 0;
+    int started = 0;
+    session.Core().onGameStarted.Add([&started] { ++started; });
     ChainShell shell(session);
     if (chained) shell.Begin(options.startLevel);
 
@@ -51,7 +56,7 @@ int RunWindowGame(const WindowGameOptions& options, Engine::AssetDatabase& db) {
     Engine::FramePacer pacer;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames;) {
       if (window.ShouldClose()) break;
-      if (options.levels >= 0 && shell.LevelsStarted() > options.levels) break;
+      if (options.levels >= 0 && (chained ? shell.LevelsStarted() : started) > options.levels) break;
       if (!window.Drawable()) {
         // Minimised: nothing is drawn and the game waits, as a phone game in the background.
         window.WaitEvents(0.25);
