@@ -130,6 +130,11 @@ TEST_F(ScreensTest, AWinShowsTheClearedLevelAndContinueOpensTheNextOne) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
   EXPECT_EQ(mainMenu->level->CurrentValue(), 2);
   EXPECT_EQ(mainMenu->bestScore->CurrentValue(), 40);
+
+  // The record was saved: the next launch opens on the same menu.
+  Launch();
+  EXPECT_EQ(mainMenu->level->CurrentValue(), 2);
+  EXPECT_EQ(mainMenu->bestScore->CurrentValue(), 40);
 }
 
 TEST_F(ScreensTest, ALossShowsGameOverAndRetryComesBackToTheSameLevel) {
@@ -144,6 +149,8 @@ TEST_F(ScreensTest, ALossShowsGameOverAndRetryComesBackToTheSameLevel) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
   EXPECT_EQ(mainMenu->level->CurrentValue(), 1);
   EXPECT_EQ(app->GetPlayerLevel(), 0);
+  Launch();
+  EXPECT_EQ(mainMenu->level->CurrentValue(), 1);
 }
 
 TEST_F(ScreensTest, TheMainMenuAsksForTheBannerOnceOverManyVisits) {
