@@ -210,4 +210,16 @@ TEST_F(ScreensTest, ATapOnAControlPlaysTheTapSound) {
   EXPECT_GT(sounds, 0);
 }
 
+TEST_F(ScreensTest, EscapeClosesTheSettingsAndLeavesTheMainMenuUp) {
+  Launch();
+  Tap(*mainMenu, "SettingsButton");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"MainMenu", "Settings"}));
+  touches.Script().TapKey(Engine::Key::Escape);
+  Frames(3);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
+  touches.Script().TapKey(Engine::Key::Escape);
+  Frames(3);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
+}
+
 }  // namespace
