@@ -20,6 +20,8 @@
 #include "toolkit/ui/scene_helpers.h"
 #include "toolkit/ui/screen_autorotation.h"
 #include "toolkit/ui/ui_best_score_panel.h"
+#include "toolkit/ui/ui_debug_toggle.h"
+#include "toolkit/ui/ui_hold_button.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/ui/ui_incrementable_gauge.h"
 #include "toolkit/ui/ui_menu_base.h"
@@ -51,6 +53,9 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<UI::UIIncrementableGauge>("UIIncrementableGauge");
   Engine::TypeRegistry::Component<UI::UIMoveToTarget>("UIMoveToTarget");
   Engine::TypeRegistry::Component<UI::UIBestScorePanel>("UIBestScorePanel");
+  // Testers' panel.
+  Engine::TypeRegistry::Component<UI::UIHoldButton>("UIHoldButton");
+  Engine::TypeRegistry::Component<UI::UIDebugToggle>("UIDebugToggle");
 
   Engine::TypeRegistry::Component<UI::UIInputBlocker>("UIInputBlocker");
   Engine::TypeRegistry::Component<UI::UITouchable>("UITouchable");

@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "ui/ui_coins.h"
+#include "ui/ui_debug.h"
 #include "ui/ui_display_on_touch.h"
 #include "ui/ui_level_progression.h"
 #include "ui/ui_level_sections_progression.h"
@@ -30,4 +31,6 @@ void RegisterUiTypes() {
   TypeRegistry::Component<UISettings>("UISettings");
   TypeRegistry::Component<UIRootController>("UIRootController");
   TypeRegistry::Component<UITapFeedback>("UITapFeedback");
+  // Testers' panel.
+  TypeRegistry::Component<UIDebug>("UIDebug");
 }
