@@ -4,6 +4,7 @@
 
 #include "app/app_controller.h"
 #include "engine/text.h"
+#include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 #include "toolkit/ui/version_data.h"
 
@@ -80,7 +81,17 @@ void UIDebug::ClearSearchResult() {
 
 void UIDebug::AddSearchResult(std::function<void()> action, const std::string& name) {
   if (!searchResultButtonPrefab || !searchResultList) return;
+  // Results cleared this frame are still children until the frame ends: they hold no place.
+  int index = 0;
+  for (int i = 0; i < searchResultList->ChildCount(); ++i)
+    index += searchResultList->GetChild(i)->GameObject().DestroyRequested() ? 0 : 1;
   Engine::Button& button = Scene().Instantiate(*searchResultButtonPrefab, searchResultList.Get());
+  // No layout group: the results stack down from the list's top, a button's height apart.
+  if (auto* rect = button.GetComponent<Engine::RectTransform>()) {
+    const float step = rect->SizeDelta().y + kSearchResultGap;
+    rect->SetAnchoredPosition(rect->AnchoredPosition() -
+                              Engine::Vector2{0, step * static_cast<float>(index)});
+  }
   button.onClick.Add(std::move(action), this);
   std::vector<Engine::Text*> labels;
   button.GameObject().GetComponentsInChildren(labels, true);

@@ -26,6 +26,8 @@ class UIDebug : public Engine::Component {
   Engine::Ref<UIMenu> searchResultMenu;
   Engine::Ref<Engine::Button> searchResultButtonPrefab;
 
+  static constexpr float kSearchResultGap = 16;
+
   void UpdateInfo();
   void ResetData();
   void RestartLevel();

@@ -265,7 +265,10 @@ class LevelBrowserTest : public TestSupport::GameFixture {
 
     Engine::GameObject& prefab = store.CreateGameObject("Result");
     auto& rect = prefab.AddComponent<Engine::RectTransform>();
-    rect.SetSizeDelta({600, 100});
+    rect.SetAnchorMin({0.5f, 1});
+    rect.SetAnchorMax({0.5f, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({600, 60});
     prefab.AddComponent<Engine::Image>();
     button = &prefab.AddComponent<Engine::Button>();
     store.CreateGameObject("Plain", &prefab.Transform()).AddComponent<Engine::Text>();
@@ -279,22 +282,32 @@ class LevelBrowserTest : public TestSupport::GameFixture {
     Frames(1);
     generated = Core().CurrentLevelPrefabs();
   }
+  // The plain label comes first in the template: the caption is the rich one after it.
+  static std::string Caption(const Engine::GameObject& result) {
+    std::vector<Engine::Text*> labels;
+    result.GetComponentsInChildren(labels, true);
+    return labels.at(1)->text();
+  }
   std::vector<std::string> Captions() {
     std::vector<std::string> out;
     const Engine::Transform& list = *debug->searchResultList;
     for (int i = 0; i < list.ChildCount(); ++i) {
       const Engine::GameObject& result = list.GetChild(i)->GameObject();
       if (result.DestroyRequested()) continue;
-      std::vector<Engine::Text*> labels;
-      result.GetComponentsInChildren(labels, true);
-      out.push_back(labels.at(1)->text());
+      out.push_back(Caption(result));
     }
     return out;
   }
-  // The front-most result is the last one added: the results sit on top of each other here.
-  void TapFrontResult() {
-    touches.Script().Press({540, 960}).Release();
-    Frames(3);
+  void TapResult(const std::string& name) {
+    const Engine::Transform& list = *debug->searchResultList;
+    for (int i = 0; i < list.ChildCount(); ++i) {
+      const Engine::GameObject& result = list.GetChild(i)->GameObject();
+      if (result.DestroyRequested() || Caption(result) != name) continue;
+      touches.Script().Press(result.GetComponent<Engine::RectTransform>()->ScreenRect().Center()).Release();
+      Frames(3);
+      return;
+    }
+    ADD_FAILURE() << "no result " << name;
   }
 
   Engine::ScriptedTouches touches;
@@ -305,7 +318,7 @@ class LevelBrowserTest : public TestSupport::GameFixture {
   std::vector<Engine::Ref<Section>> generated;  // the saved level as generation builds it
 };
 
-TEST_F(LevelBrowserTest, ListsDefaultLevelsThenEverySectionAndReopensWithoutDuplicates) {
+TEST_F(LevelBrowserTest, ListsDefaultLevelsThenEverySectionDownTheListAndReopensWithoutDuplicates) {
   ASSERT_EQ(debug->app.Get(), Session().App());
   const auto& sections = Core().def->GetProgression()->sections;
   ASSERT_GE(sections.size(), 2u);
@@ -313,15 +326,23 @@ TEST_F(LevelBrowserTest, ListsDefaultLevelsThenEverySectionAndReopensWithoutDupl
   for (const auto& section : sections) expected.push_back(section->GameObject().Name());
   debug->OpenLevels();
   EXPECT_EQ(Captions(), expected);
-  debug->OpenLevels();
+  debug->OpenLevels();  // in the same frame: the old results are not gone yet
   Frames(1);
   EXPECT_EQ(Captions(), expected);
+  const Engine::Transform& list = *debug->searchResultList;
+  for (int i = 1; i < list.ChildCount(); ++i) {
+    const Engine::Rect above =
+        list.GetChild(i - 1)->GameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect below =
+        list.GetChild(i)->GameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_LT(below.y + below.height, above.y) << i;  // apart, each under the one before
+  }
 }
 
 TEST_F(LevelBrowserTest, ChoosingASectionMakesItTheNextLevelAndDefaultLevelsUndoesIt) {
-  const Section* chosen = Core().def->GetProgression()->sections.back().Get();
+  const Section* chosen = Core().def->GetProgression()->sections[1].Get();
   debug->OpenLevels();
-  TapFrontResult();
+  TapResult(chosen->GameObject().Name());
   const auto& level = Core().CurrentLevelPrefabs();
   int ofChosen = 0;
   for (const auto& section : level) ofChosen += section.Get() == chosen ? 1 : 0;
@@ -331,16 +352,8 @@ TEST_F(LevelBrowserTest, ChoosingASectionMakesItTheNextLevelAndDefaultLevelsUndo
   EXPECT_TRUE(Core().debugForcedLevel.empty());  // spent by the warm-up it forced
 
   Core().debugForcedLevel = {Core().def->GetProgression()->sections.front()};
-  debug->ClearSearchResult();
-  Frames(1);
-  debug->AddSearchResult([] {}, "ignored");  // under the default one, so that stays in front
   debug->OpenLevels();
-  Frames(1);
-  for (int i = debug->searchResultList->ChildCount() - 1; i > 0; --i)
-    Session().Scene().Destroy(&debug->searchResultList->GetChild(i)->GameObject());
-  Frames(1);
-  ASSERT_EQ(Captions(), std::vector<std::string>{"DEFAULT LEVELS"});
-  TapFrontResult();
+  TapResult("DEFAULT LEVELS");
   EXPECT_TRUE(Core().debugForcedLevel.empty());
   EXPECT_EQ(Core().CurrentLevelPrefabs(), generated);
 }
