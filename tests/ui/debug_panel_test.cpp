@@ -6,6 +6,7 @@
 #include "app/app_controller.h"
 #include "engine/input.h"
 #include "engine/platform.h"
+#include "engine/screen.h"
 #include "engine/scripted_touches.h"
 #include "engine/text.h"
 #include "engine/ui/button.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 #include "integration/game_fixture.h"
+#include "support/shipped_assets.h"
 #include "tests/engine/ui_fixture.h"
 #include "toolkit/ui/ui_debug_toggle.h"
 #include "toolkit/ui/ui_hold_button.h"
@@ -356,6 +358,64 @@ TEST_F(LevelBrowserTest, ChoosingASectionMakesItTheNextLevelAndDefaultLevelsUndo
   TapResult("DEFAULT LEVELS");
   EXPECT_TRUE(Core().debugForcedLevel.empty());
   EXPECT_EQ(Core().CurrentLevelPrefabs(), generated);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped template on a device, tapped and typed at like a tester would.
+class ShippedDebugPanel : public TestSupport::ShippedAssetsTest {
+ protected:
+  void SetUp() override {
+    Engine::Platform::SetDevelopmentBuild(false);
+    Engine::Screen::SetResolution(1080, 1920);
+    scene.CreateGameObject("EventSystem").AddComponent<Engine::EventSystem>();
+    Engine::Input::Install(scene, touches);
+    const Engine::GameObject* source = db->Load<Engine::GameObject>("ui/DebugPanel");
+    ASSERT_NE(source, nullptr);
+    root = &scene.Instantiate(*source).Transform();
+    scene.Frame(kFrame);
+  }
+  void TearDown() override {
+    Engine::Input::Uninstall(scene);
+    Engine::Platform::SetDevelopmentBuild(TILTCRUSH_DEVELOPMENT_BUILD != 0);
+  }
+  Engine::Vector2 At(const char* path) const {
+    return root->Find(path)->GameObject().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+  }
+  bool Shown(const char* path) const { return root->Find(path)->GameObject().ActiveInHierarchy(); }
+  void Play() {
+    while (!touches.Finished()) scene.Frame(kFrame);
+    scene.Frame(kFrame);
+  }
+
+  Engine::Scene scene;
+  Engine::ScriptedTouches touches;
+  Engine::Transform* root = nullptr;
+};
+
+TEST_F(ShippedDebugPanel, OpensOnFourQuickTapsAndUnlocksOnlyWithTheBuildsPassword) {
+  ASSERT_FALSE(Shown("Panel"));
+  for (int i = 0; i < 4; ++i) touches.Script().Press(At("Toggle")).Release().Wait(3);
+  Play();
+  ASSERT_TRUE(Shown("Panel"));
+  EXPECT_TRUE(Shown("Panel/Password"));
+  EXPECT_FALSE(Shown("Panel/Locked"));
+  const std::string password = UIDebugToggle::BuildPassword();
+  touches.Script().Press(At("Panel/Password/Field")).Release().Type(password.empty() ? "guess" : password);
+  touches.Script().Press(At("Panel/Password/Submit")).Release();
+  Play();
+  // The build without a password keeps its locked commands locked.
+  EXPECT_EQ(Shown("Panel/Locked"), !password.empty());
+}
+
+TEST_F(ShippedDebugPanel, HoldingTheCornerOpensIt) {
+  const float hold = root->GameObject().GetComponentInChildren<UIHoldButton>()->holdDuration;
+  touches.Script().Press(At("Hold")).Hold(static_cast<int>(hold / kFrame) + 5).Release();
+  Play();
+  EXPECT_TRUE(Shown("Panel"));
+  EXPECT_TRUE(Shown("Panel/Password"));
 }
 
 }  // namespace
