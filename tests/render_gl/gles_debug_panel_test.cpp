@@ -21,6 +21,7 @@
 #include "render_gl/gl_context.h"
 #include "support/shipped_assets.h"
 #include "toolkit/ui/ui_debug_toggle.h"
+#include "ui/ui_debug.h"
 
 using namespace Engine;
 
@@ -122,6 +123,21 @@ TEST_F(GlesBackendDebugPanel, OnADeviceTheLockedCommandsWaitBehindThePassword) {
   EXPECT_GT(Light(RectOf("Panel/Restart/Label")), 20);
   const Rect rich = RectOf("Panel/Locked/Rich");
   EXPECT_EQ(Light(rich), 0) << "the locked commands are not drawn";
+}
+
+TEST_F(GlesBackendDebugPanel, TheLevelBrowserListsItsResultsOverThePanel) {
+  Open(false);
+  auto* debug = root_->GameObject().GetComponent<UIDebug>();
+  ASSERT_NE(debug, nullptr);
+  debug->searchResultMenu->Show();
+  for (const char* name : {"DEFAULT LEVELS", "easy_lines", "easy_circle", "bomb_field"})
+    debug->AddSearchResult([] {}, name);
+  DrawFrame();
+  KeepArtefact("debug_panel_levels.png");
+  const Engine::Transform& list = *debug->searchResultList;
+  ASSERT_EQ(list.ChildCount(), 4);
+  for (int i = 0; i < list.ChildCount(); ++i)
+    EXPECT_GT(Light(list.GetChild(i)->GameObject().GetComponent<RectTransform>()->ScreenRect()), 20) << i;
 }
 
 }  // namespace
