@@ -58,12 +58,9 @@ class GlesBackendDebugPanel : public TestSupport::ShippedAssetsTest {
   void DrawFrame() {
     scene_.Frame(1.0f / 60);
     scene_.Frame(1.0f / 60);
-    ASSERT_TRUE(gl_.backend->ReadPixels(gl_.width, gl_.height, pixels_));
+    gl_.ReadBack();
   }
-  const uint8_t* Pixel(int x, int y) const {
-    const auto row = static_cast<std::size_t>(gl_.height - 1 - y);
-    return &pixels_[(row * static_cast<std::size_t>(gl_.width) + static_cast<std::size_t>(x)) * 4];
-  }
+  const uint8_t* Pixel(int x, int y) const { return gl_.Pixel(x, y); }
   Rect RectOf(const std::string& path) {
     const Transform* t = root_ ? root_->Find(path) : nullptr;
     EXPECT_NE(t, nullptr) << path;
@@ -79,20 +76,11 @@ class GlesBackendDebugPanel : public TestSupport::ShippedAssetsTest {
       }
     return n;
   }
-  void KeepArtefact(const std::string& name) const {
-    const char* folder = std::getenv("TILTCRUSH_ARTIFACTS");
-    if (!folder) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    RgbaImage image{gl_.width, gl_.height, pixels_};
-    std::string error;
-    EXPECT_TRUE(WritePng(std::string(folder) + "/" + name, image, error)) << error;
-  }
+  void KeepArtefact(const std::string& name) const { gl_.KeepArtefact(name); }
 
   Scene scene_;
   Renderer* renderer_ = nullptr;
   Transform* root_ = nullptr;
-  std::vector<uint8_t> pixels_;
 
  private:
   TestSupport::GlContext gl_;

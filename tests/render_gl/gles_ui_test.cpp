@@ -74,7 +74,7 @@ class GlesBackendUI : public ::testing::Test {
 
   void DrawFrame() {
     scene_.Frame(1.0f / 60);
-    ASSERT_TRUE(gl_.backend->ReadPixels(gl_.width, gl_.height, pixels_));
+    gl_.ReadBack();
   }
 
   // Pixels of a screen rectangle (y up) that are near white, and near black.
@@ -89,25 +89,13 @@ class GlesBackendUI : public ::testing::Test {
     }
   }
 
-  const uint8_t* Pixel(int x, int y) const {
-    const auto row = static_cast<std::size_t>(gl_.height - 1 - y);
-    return &pixels_[(row * static_cast<std::size_t>(gl_.width) + static_cast<std::size_t>(x)) * 4];
-  }
-
-  void KeepArtefact(const std::string& name) const {
-    const char* folder = std::getenv("TILTCRUSH_ARTIFACTS");
-    if (!folder) return;
-    std::error_code ignored;  // a folder that cannot be made shows as the write's failure
-    std::filesystem::create_directories(folder, ignored);
-    RgbaImage image{gl_.width, gl_.height, pixels_};
-    std::string error;
-    EXPECT_TRUE(WritePng(std::string(folder) + "/" + name, image, error)) << error;
-  }
+  const uint8_t* Pixel(int x, int y) const { return gl_.Pixel(x, y); }
+  void KeepArtefact(const std::string& name) const { gl_.KeepArtefact(name); }
+  std::vector<uint8_t>& Pixels() { return gl_.pixels; }
 
   Scene scene_;
   Renderer* renderer_ = nullptr;
   Canvas* canvas_ = nullptr;
-  std::vector<uint8_t> pixels_;
 
  private:
   TestSupport::GlContext gl_;
@@ -128,7 +116,7 @@ TEST_F(GlesBackendUI, LabelsInThreeScriptsShowOutlinedGlyphsNotBoxes) {
   DrawFrame();
   KeepArtefact("ui_labels.png");
   EXPECT_EQ(renderer_->UIDrawCallsLastFrame(), 1);
-  std::vector<uint8_t> real = pixels_;
+  std::vector<uint8_t> real = Pixels();
 
   // The same labels as replacement boxes: a label whose glyphs are missing would look like this.
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->SetText(kLabels[i].boxes);
@@ -138,8 +126,8 @@ TEST_F(GlesBackendUI, LabelsInThreeScriptsShowOutlinedGlyphsNotBoxes) {
   for (std::size_t i = 0; i < labels.size(); ++i) {
     SCOPED_TRACE(kLabels[i].name);
     const Rect r = labels[i]->GetRectTransform()->ScreenRect();
-    std::vector<uint8_t> boxes = pixels_;
-    pixels_ = real;
+    std::vector<uint8_t> boxes = Pixels();
+    Pixels() = real;
     int light = 0, dark = 0;
     Count(r, light, dark);
     const int area = static_cast<int>(r.width * r.height);
@@ -151,7 +139,7 @@ TEST_F(GlesBackendUI, LabelsInThreeScriptsShowOutlinedGlyphsNotBoxes) {
     for (int py = static_cast<int>(r.y); py < static_cast<int>(r.y + r.height); ++py) {
       for (int px = static_cast<int>(r.x); px < static_cast<int>(r.x + r.width); ++px) {
         const uint8_t* a = Pixel(px, py);
-        const std::size_t at = static_cast<std::size_t>(a - pixels_.data());
+        const std::size_t at = static_cast<std::size_t>(a - Pixels().data());
         const uint8_t* b = &boxes[at];
         const bool aInk = a[0] > 200 || a[0] < 50;
         const bool bInk = b[0] > 200 || b[0] < 50;
@@ -160,7 +148,7 @@ TEST_F(GlesBackendUI, LabelsInThreeScriptsShowOutlinedGlyphsNotBoxes) {
       }
     }
     EXPECT_GT(differing, inked / 4) << "the label looks like its replacement boxes";
-    pixels_ = boxes;
+    Pixels() = boxes;
   }
 }
 
