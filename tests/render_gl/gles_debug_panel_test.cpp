@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "render_gl/gl_context.h"
 #include "support/shipped_assets.h"
+#include "toolkit/localization/localization_manager.h"
 #include "toolkit/ui/ui_debug_toggle.h"
 #include "ui/ui_debug.h"
 
@@ -37,6 +38,11 @@ class GlesBackendDebugPanel : public TestSupport::ShippedAssetsTest {
     renderer_->SetBackend(gl_.backend.get());
     // A bright sky, so the panel's dark translucency shows against it.
     scene_.CreateGameObject("camera").AddComponent<Camera>().backgroundColor = {0.45f, 0.75f, 0.95f, 1};
+    // The panel's captions come from the locales, in English here.
+    auto& texts = scene_.CreateGameObject("Localization")
+                      .AddComponent<Vorn::Toolkit::Localization::LocalizationManager>();
+    texts.localesList = db->Load<Vorn::Toolkit::Localization::LocalesList>("locales/LocalesList");
+    texts.SetLanguage(Vorn::Toolkit::Localization::SystemLanguage::English);
   }
   void TearDown() override {
     if (renderer_) renderer_->SetBackend(nullptr);
