@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 
 void UILevelSectionsProgression::Setup(AppController& app) {
@@ -11,6 +12,17 @@ void UILevelSectionsProgression::Setup(AppController& app) {
   if (!core) return;
   core->onSectionCompleted.Add([this] { RefreshSections(true); }, this);
   core->onSectionChanged.Add([this] { RefreshSections(false); }, this);
+}
+
+// The markers share the row's width evenly, whatever the level's count: marker i spans the
+// i-th share, and the template's own size delta and vertical anchors place it inside it.
+void UILevelSectionsProgression::ShareRow(UISection& marker, std::size_t index, std::size_t count) {
+  auto* rect = marker.GetComponent<Engine::RectTransform>();
+  if (!rect || count == 0) return;
+  const float n = static_cast<float>(count);
+  const float i = static_cast<float>(index);
+  rect->SetAnchorMin({i / n, rect->AnchorMin().y});
+  rect->SetAnchorMax({(i + 1) / n, rect->AnchorMax().y});
 }
 
 void UILevelSectionsProgression::InitSections() {
@@ -23,7 +35,12 @@ void UILevelSectionsProgression::InitSections() {
   }
 
   if (Engine::Transform* cont = sectionsCont.Get()) {
-    for (int i = 0; i < cont->ChildCount(); ++i) Scene().Destroy(&cont->GetChild(i)->GameObject());
+    // Hidden at once: the destruction waits for the end of the frame, which draws first.
+    for (int i = 0; i < cont->ChildCount(); ++i) {
+      Engine::GameObject& old = cont->GetChild(i)->GameObject();
+      old.SetActive(false);
+      Scene().Destroy(&old);
+    }
   }
   sections.clear();
 
@@ -32,6 +49,7 @@ void UILevelSectionsProgression::InitSections() {
     const std::size_t count = core->CurrentLevelPrefabs().size();
     for (std::size_t i = 0; i < count; ++i) {
       UISection& section = Scene().Instantiate(*sectionPrefab, sectionsCont.Get());
+      ShareRow(section, i, count);
       if (i + 1 == count) section.SetLevel(level + 2);
       sections.emplace_back(&section);
     }

@@ -9,8 +9,11 @@
 //   RefreshSections(currentComplete) — marker i is current when i is the current section, and
 //                                    complete before it (or at it, when currentComplete)
 //
-// The scene decides when InitSections runs (after each warm-up); nothing in code calls it.
+// The markers share the row of sectionsCont evenly, one share each, so a level of two sections
+// and one of six both fill it. The game screen sets the row up and rebuilds it each time a level
+// starts (UICoreGame.sections).
 
+#include <cstddef>
 #include <vector>
 
 #include "app/app_controller.h"
@@ -28,6 +31,7 @@ class UILevelSectionsProgression : public Engine::Component {
   void Setup(AppController& app);
   void InitSections();
   void RefreshSections(bool currentComplete);
+  static void ShareRow(UISection& marker, std::size_t index, std::size_t count);
 
   static void Reflect(Engine::Fields<UILevelSectionsProgression>& f) {
     f.Field("startSection", &UILevelSectionsProgression::startSection)

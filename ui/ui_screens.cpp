@@ -45,6 +45,7 @@ void UIMainMenu::OpenSettings() {
 void UICoreGame::OnSetup() {
   appController->coreGame->scoreController->onScore.Add(this, &UICoreGame::OnScore);
   progression->Setup(*appController);
+  if (sections) sections->Setup(*appController);
 }
 
 void UICoreGame::Show() {
@@ -52,7 +53,8 @@ void UICoreGame::Show() {
   level->SetTargetValue(appController->GetPlayerLevel() + 1);
   score->Init(0);
   progression->Reset();
-  if (nextLevel) nextLevel->Init(appController->GetPlayerLevel() + 2);
+  // The level is warmed up by now: its sections are the ones to mark.
+  if (sections) sections->InitSections();
 }
 
 void UICoreGame::OnScore(int32_t, Engine::Transform*, ScoreType) {

@@ -3,7 +3,7 @@
 //
 //   UIHud       — the coin balance; not a menu, so switching screens never hides it
 //   UIMainMenu  — level number and best score over the warmed-up level; StartGame, OpenSettings
-//   UICoreGame  — level, score and crush gauge while the level is played
+//   UICoreGame  — level, score, crush gauge and section markers while the level is played
 //   UIGameOver  — the lost run's score; Retry goes back to the main menu on the same level
 //   UIVictory   — the cleared level, its score and the new-best badge; Continue goes on
 //   UISettings  — vibration and sound toggles, the version and the privacy-consent button
@@ -20,6 +20,7 @@
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "ui/ui_coins.h"
 #include "ui/ui_level_progression.h"
+#include "ui/ui_level_sections_progression.h"
 #include "ui/ui_menu.h"
 
 enum class ScoreType : int32_t;
@@ -96,8 +97,9 @@ class UICoreGame : public UIMenu {
   Engine::Ref<Vorn::Toolkit::UI::UIIncrementableCounter> level;
   Engine::Ref<Vorn::Toolkit::UI::UIIncrementableCounter> score;
   Engine::Ref<UILevelProgression> progression;
-  // The number of the level after this one, at the far end of the gauge; may be empty.
-  Engine::Ref<Vorn::Toolkit::UI::UIIncrementableCounter> nextLevel;
+  // The row of the level's section markers, whose last marker carries the next level's number;
+  // may be empty. Set up with the screen and rebuilt at every start of a level.
+  Engine::Ref<UILevelSectionsProgression> sections;
 
   void OnSetup() override;
   void Show() override;
@@ -108,7 +110,7 @@ class UICoreGame : public UIMenu {
         .Field("level", &UICoreGame::level)
         .Field("score", &UICoreGame::score)
         .Field("progression", &UICoreGame::progression)
-        .Field("nextLevel", &UICoreGame::nextLevel);
+        .Field("sections", &UICoreGame::sections);
   }
 };
 

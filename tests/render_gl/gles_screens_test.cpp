@@ -40,16 +40,24 @@ using Engine::Rect;
 
 // How the players' screens tell themselves apart: a colour family, not a value, so a designer's
 // shade of green is still the play button's green.
-enum class Hue { Green, Gold, Orange, Red, Blue, Dark };
+enum class Hue { Green, Gold, Orange, Red, Blue, Dark, White };
 
 const char* HueName(Hue hue) {
   switch (hue) {
-    case Hue::Green: return "green";
-    case Hue::Gold: return "gold";
-    case Hue::Orange: return "orange";
-    case Hue::Red: return "red";
-    case Hue::Blue: return "blue";
-    case Hue::Dark: return "dark";
+    case Hue::Green:
+      return "green";
+    case Hue::Gold:
+      return "gold";
+    case Hue::Orange:
+      return "orange";
+    case Hue::Red:
+      return "red";
+    case Hue::Blue:
+      return "blue";
+    case Hue::Dark:
+      return "dark";
+    case Hue::White:
+      return "white";
   }
   return "?";
 }
@@ -57,12 +65,20 @@ const char* HueName(Hue hue) {
 bool IsHue(const uint8_t* p, Hue hue) {
   const int r = p[0], g = p[1], b = p[2];
   switch (hue) {
-    case Hue::Green: return g > r + 50 && g > b + 50;
-    case Hue::Gold: return r > 200 && g > 150 && b < 120 && r >= g;
-    case Hue::Orange: return r > 200 && g > 80 && g < 170 && b < 100;
-    case Hue::Red: return r > 150 && g < 110 && b < 110;
-    case Hue::Blue: return b > r + 50 && b > g + 20;
-    case Hue::Dark: return r + g + b < 3 * 70;
+    case Hue::Green:
+      return g > r + 50 && g > b + 50;
+    case Hue::Gold:
+      return r > 200 && g > 150 && b < 120 && r >= g;
+    case Hue::Orange:
+      return r > 200 && g > 80 && g < 170 && b < 100;
+    case Hue::Red:
+      return r > 150 && g < 110 && b < 110;
+    case Hue::Blue:
+      return b > r + 50 && b > g + 20;
+    case Hue::Dark:
+      return r + g + b < 3 * 70;
+    case Hue::White:
+      return r > 225 && g > 225 && b > 225;
   }
   return false;
 }
@@ -71,12 +87,18 @@ enum class Screen { MainMenu, Game, Victory, GameOver, Settings, DebugPanel };
 
 const char* ScreenName(Screen screen) {
   switch (screen) {
-    case Screen::MainMenu: return "main_menu";
-    case Screen::Game: return "game";
-    case Screen::Victory: return "victory";
-    case Screen::GameOver: return "game_over";
-    case Screen::Settings: return "settings";
-    case Screen::DebugPanel: return "debug_panel";
+    case Screen::MainMenu:
+      return "main_menu";
+    case Screen::Game:
+      return "game";
+    case Screen::Victory:
+      return "victory";
+    case Screen::GameOver:
+      return "game_over";
+    case Screen::Settings:
+      return "settings";
+    case Screen::DebugPanel:
+      return "debug_panel";
   }
   return "?";
 }
@@ -111,27 +133,40 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 std::vector<Case> Cases() {
-  const std::vector<Label> mainMenu = {{"Level"},     {"Best"},
-                                       {"Play/Label"}, {"TapToPlay"},
-                                       {"SettingsButton/Label"}, {"Version", true}};
-  const std::vector<Label> game = {{"Level"}, {"Score"}, {"NextLevel"}};
+  const std::vector<Label> mainMenu = {
+      {"Level"}, {"Best"}, {"Play/Label"}, {"TapToPlay"}, {"SettingsButton/Label"}, {"Version", true}};
+  const std::vector<Label> game = {{"Level"}, {"Score"}};
   const std::vector<Label> victory = {{"Title"}, {"Level"}, {"Score"}, {"Best"}, {"Continue/Label"}};
   const std::vector<Label> gameOver = {{"Title"}, {"Level"}, {"Score"}, {"Retry/Label"}};
-  const std::vector<Label> settings = {{"Panel/Title"},         {"Panel/Vibration/Label"}, {"Panel/Sound/Label"},
-                                       {"Panel/Privacy/Label"}, {"Panel/Close/Label"},     {"Panel/Version", true}};
-  const std::vector<Label> debug = {{"Panel/Title"},       {"Panel/Infos", true},      {"Panel/Restart/Label"},
-                                    {"Panel/Quit/Label"},  {"Panel/OpenLevels/Label"}, {"Panel/HideUI/Label"},
-                                    {"Panel/Locked/Reset/Label"}, {"Panel/Locked/LevelUp/Label"},
-                                    {"Panel/Locked/Rich/Label"},  {"Panel/Locked/Poor/Label"}};
+  const std::vector<Label> settings = {{"Panel/Title"},       {"Panel/Vibration/Label"},
+                                       {"Panel/Sound/Label"}, {"Panel/Privacy/Label"},
+                                       {"Panel/Close/Label"}, {"Panel/Version", true}};
+  const std::vector<Label> debug = {{"Panel/Title"},
+                                    {"Panel/Infos", true},
+                                    {"Panel/Restart/Label"},
+                                    {"Panel/Quit/Label"},
+                                    {"Panel/OpenLevels/Label"},
+                                    {"Panel/HideUI/Label"},
+                                    {"Panel/Locked/Reset/Label"},
+                                    {"Panel/Locked/LevelUp/Label"},
+                                    {"Panel/Locked/Rich/Label"},
+                                    {"Panel/Locked/Poor/Label"}};
   std::vector<Case> cases;
   for (const char* language : {"en", "ja"}) {
     cases.push_back({Screen::MainMenu, language, mainMenu, {{"Play", Hue::Green, 0.1f}}});
-    cases.push_back({Screen::Game, language, game, {{"Bar/Fill", Hue::Gold, 0.05f}}});
+    cases.push_back({Screen::Game,
+                     language,
+                     game,
+                     {{"Bar/Fill", Hue::Gold, 0.05f}, {"LevelBadge", Hue::Gold, 0.5f, 0.12f}}});
     cases.push_back({Screen::Victory, language, victory, {{"Continue", Hue::Green, 0.1f}}});
     cases.push_back({Screen::GameOver, language, gameOver, {{"Retry", Hue::Orange, 0.1f}}});
-    cases.push_back({Screen::Settings, language, settings,
+    cases.push_back({Screen::Settings,
+                     language,
+                     settings,
                      {{"Panel", Hue::Blue, 0.5f, 0.97f}, {"Panel/Vibration/On", Hue::Green}}});
-    cases.push_back({Screen::DebugPanel, language, debug,
+    cases.push_back({Screen::DebugPanel,
+                     language,
+                     debug,
                      {{"Panel", Hue::Dark, 0.02f, 0.05f}, {"Panel/Locked/Reset", Hue::Red, 0.05f}}});
   }
   return cases;
@@ -189,7 +224,8 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
     if (HasFatalFailure()) return nullptr;
     const Engine::Transform& menu = root_->mainMenu->Transform();
     switch (screen) {
-      case Screen::MainMenu: return &menu;
+      case Screen::MainMenu:
+        return &menu;
       case Screen::Settings:
         Tap(menu, "SettingsButton");
         return &root_->mainMenu->settings->Transform();
@@ -203,7 +239,8 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
       }
       case Screen::Game:
       case Screen::Victory:
-      case Screen::GameOver: break;
+      case Screen::GameOver:
+        break;
     }
     Tap(menu, "Play");
     Core().scoreController->IncScore(120, nullptr, ScoreType::DEFAULT_SCORE);
@@ -233,12 +270,17 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
 
   // Pixels of the rectangle within a few steps of the colour.
   int CountNear(const Rect& r, const Engine::Color& c) const {
-    const int want[3] = {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255)};
+    const int want[3] = {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                         static_cast<int>(c.b * 255)};
     int n = 0;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(gl_.height, static_cast<int>(r.y + r.height)); ++y)
-      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(gl_.width, static_cast<int>(r.x + r.width)); ++x) {
+    for (int y = std::max(0, static_cast<int>(r.y));
+         y < std::min(gl_.height, static_cast<int>(r.y + r.height)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x));
+           x < std::min(gl_.width, static_cast<int>(r.x + r.width)); ++x) {
         const uint8_t* p = gl_.Pixel(x, y);
-        n += std::abs(p[0] - want[0]) < 24 && std::abs(p[1] - want[1]) < 24 && std::abs(p[2] - want[2]) < 24 ? 1 : 0;
+        n += std::abs(p[0] - want[0]) < 24 && std::abs(p[1] - want[1]) < 24 && std::abs(p[2] - want[2]) < 24
+                 ? 1
+                 : 0;
       }
     return n;
   }
@@ -282,6 +324,26 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
                                    << int(p[1]) << " " << int(p[2]) << ", not " << HueName(key.hue);
   }
 
+  // One marker per section of the level, the first one current, and the last one carrying the
+  // next level's number at the far end of the gauge.
+  void ExpectSectionMarkers(const Engine::Transform& screen) {
+    const Engine::Transform* row = screen.Find("Sections");
+    ASSERT_NE(row, nullptr);
+    int shown = 0;
+    const Engine::Transform* last = nullptr;
+    for (int i = 0; i < row->ChildCount(); ++i) {
+      if (!row->GetChild(i)->GameObject().ActiveSelf()) continue;
+      ++shown;
+      last = row->GetChild(i);
+    }
+    EXPECT_EQ(shown, static_cast<int>(Core().CurrentLevelPrefabs().size()));
+    ASSERT_NE(last, nullptr);
+    ExpectText(*last, {"Next/Number"});
+    EXPECT_EQ(last->Find("Next/Number")->GameObject().GetComponent<Engine::Text>()->text(), "2");
+    const Rect dot = RectOf(*row->GetChild(0), "Dot");
+    EXPECT_GT(CountNear(dot, Engine::Color::White()), 20) << "the first section is the current one";
+  }
+
   Engine::ScriptedTouches touches_;
   ConsentingTavo services_;
   UIRootController* root_ = nullptr;
@@ -301,6 +363,7 @@ TEST_P(GlesBackendScreens, ShowsItsTextsAndColours) {
   gl_.KeepArtefact(std::string("screen_") + ScreenName(c.screen) + "_" + c.language + ".png");
   for (const Label& label : c.labels) ExpectText(*screen, label);
   for (const KeyColour& key : c.colours) ExpectColour(*screen, key);
+  if (c.screen == Screen::Game) ExpectSectionMarkers(*screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(GlesBackend, GlesBackendScreens, ::testing::ValuesIn(Cases()), CaseName);

@@ -99,6 +99,12 @@ TEST_F(SectionMarkers, FollowEverySectionOfAThreeSectionLevel) {
   EXPECT_EQ(LevelShown(*progress.sections[1]), "hidden");
   EXPECT_EQ(LevelShown(*progress.sections[2]), "3");
   EXPECT_EQ(row.Transform().ChildCount(), 3);
+  // The three share the row evenly, left to right.
+  for (int i = 0; i < 3; ++i) {
+    const auto* rect = progress.sections[static_cast<std::size_t>(i)]->GetComponent<Engine::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->AnchorMin().x, static_cast<float>(i) / 3) << i;
+    EXPECT_FLOAT_EQ(rect->AnchorMax().x, static_cast<float>(i + 1) / 3) << i;
+  }
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ TEST_F(ScreensTest, AWinShowsTheClearedLevelAndContinueOpensTheNextOne) {
   Tap(*mainMenu, "Play");
   EXPECT_EQ(Shown(), std::vector<std::string>{"CoreGame"});
   EXPECT_EQ(coreGame->level->targetValue, 1);
+  ASSERT_NE(coreGame->sections, nullptr);
+  EXPECT_EQ(coreGame->sections->sections.size(), Core().CurrentLevelPrefabs().size());
 
   Core().scoreController->IncScore(40, nullptr, ScoreType::DEFAULT_SCORE);
   Frames(1);
