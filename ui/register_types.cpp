@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "ui/ui_coins.h"
+#include "ui/ui_confetti.h"
 #include "ui/ui_debug.h"
 #include "ui/ui_display_on_touch.h"
 #include "ui/ui_level_progression.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes() {
   TypeRegistry::Component<UISettings>("UISettings");
   TypeRegistry::Component<UIRootController>("UIRootController");
   TypeRegistry::Component<UITapFeedback>("UITapFeedback");
+  TypeRegistry::Component<UIConfetti>("UIConfetti");
   // Testers' panel.
   TypeRegistry::Component<UIDebug>("UIDebug");
 }

@@ -40,7 +40,7 @@ using Engine::Rect;
 
 // How the players' screens tell themselves apart: a colour family, not a value, so a designer's
 // shade of green is still the play button's green.
-enum class Hue { Green, Gold, Orange, Red, Blue, Dark, White };
+enum class Hue { Green, Gold, Warm, Orange, Red, Pink, Blue, Dark, White };
 
 const char* HueName(Hue hue) {
   switch (hue) {
@@ -48,10 +48,14 @@ const char* HueName(Hue hue) {
       return "green";
     case Hue::Gold:
       return "gold";
+    case Hue::Warm:
+      return "warm";
     case Hue::Orange:
       return "orange";
     case Hue::Red:
       return "red";
+    case Hue::Pink:
+      return "pink";
     case Hue::Blue:
       return "blue";
     case Hue::Dark:
@@ -69,10 +73,14 @@ bool IsHue(const uint8_t* p, Hue hue) {
       return g > r + 50 && g > b + 50;
     case Hue::Gold:
       return r > 200 && g > 150 && b < 120 && r >= g;
+    case Hue::Warm:
+      return r > 160 && g > 110 && r > b + 70;
     case Hue::Orange:
       return r > 200 && g > 80 && g < 170 && b < 100;
     case Hue::Red:
       return r > 150 && g < 110 && b < 110;
+    case Hue::Pink:
+      return r > 220 && g < 130 && b > 100 && b < 190;
     case Hue::Blue:
       return b > r + 50 && b > g + 20;
     case Hue::Dark:
@@ -117,11 +125,20 @@ struct Label {
   bool showsVersion = false;
 };
 
+// A share of an element's rectangle ("" for the whole screen) that must show a colour family:
+// for what is drawn in many small or blended pieces.
+struct HueShare {
+  const char* image;
+  Hue hue;
+  float atLeast;
+};
+
 struct Case {
   Screen screen;
   const char* language;  // as the device would report it
   std::vector<Label> labels;
   std::vector<KeyColour> colours;
+  std::vector<HueShare> shares = {};
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -158,7 +175,12 @@ std::vector<Case> Cases() {
                      language,
                      game,
                      {{"Bar/Fill", Hue::Gold, 0.05f}, {"LevelBadge", Hue::Gold, 0.5f, 0.12f}}});
-    cases.push_back({Screen::Victory, language, victory, {{"Continue", Hue::Green, 0.1f}}});
+    // The glow behind the title, and the confetti (its pink pieces) over the screen.
+    cases.push_back({Screen::Victory,
+                     language,
+                     victory,
+                     {{"Continue", Hue::Green, 0.1f}},
+                     {{"Burst", Hue::Warm, 0.3f}, {"", Hue::Pink, 0.0005f}}});
     cases.push_back({Screen::GameOver, language, gameOver, {{"Retry", Hue::Orange, 0.1f}}});
     cases.push_back({Screen::Settings,
                      language,
@@ -262,7 +284,7 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
   }
 
   static Rect RectOf(const Engine::Transform& root, const char* path) {
-    const Engine::Transform* t = root.Find(path);
+    const Engine::Transform* t = *path ? root.Find(path) : &root;
     EXPECT_NE(t, nullptr) << path;
     const auto* rect = t ? t->GameObject().GetComponent<Engine::RectTransform>() : nullptr;
     return rect ? rect->ScreenRect() : Rect{};
@@ -344,6 +366,21 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
     EXPECT_GT(CountNear(dot, Engine::Color::White()), 20) << "the first section is the current one";
   }
 
+  void ExpectShare(const Engine::Transform& root, const HueShare& share) {
+    const Rect r = RectOf(root, share.image);
+    int n = 0, all = 0;
+    for (int y = std::max(0, static_cast<int>(r.y));
+         y < std::min(gl_.height, static_cast<int>(r.y + r.height)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x));
+           x < std::min(gl_.width, static_cast<int>(r.x + r.width)); ++x) {
+        ++all;
+        n += IsHue(gl_.Pixel(x, y), share.hue) ? 1 : 0;
+      }
+    ASSERT_GT(all, 0) << share.image << " is off the screen";
+    EXPECT_GE(static_cast<float>(n) / static_cast<float>(all), share.atLeast)
+        << n << " of " << all << " pixels of \"" << share.image << "\" are " << HueName(share.hue);
+  }
+
   Engine::ScriptedTouches touches_;
   ConsentingTavo services_;
   UIRootController* root_ = nullptr;
@@ -363,6 +400,7 @@ TEST_P(GlesBackendScreens, ShowsItsTextsAndColours) {
   gl_.KeepArtefact(std::string("screen_") + ScreenName(c.screen) + "_" + c.language + ".png");
   for (const Label& label : c.labels) ExpectText(*screen, label);
   for (const KeyColour& key : c.colours) ExpectColour(*screen, key);
+  for (const HueShare& share : c.shares) ExpectShare(*screen, share);
   if (c.screen == Screen::Game) ExpectSectionMarkers(*screen);
 }
 
