@@ -29,9 +29,10 @@ void UIConfetti::Burst() {
     piece.phase = Engine::Random::Range(0.0f, 6.2831853f);
     piece.age = 0;
     piece.position = {0, 0};
-    piece.color = colors.empty() ? image->color
-                                 : colors[static_cast<std::size_t>(
-                                       Engine::Random::Range(0, static_cast<int32_t>(colors.size())))];
+    piece.color =
+        colors.empty()
+            ? image->color
+            : colors[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int32_t>(colors.size())))];
     if (auto* rect = image->GetComponent<Engine::RectTransform>()) {
       const float side = Engine::Random::Range(sizeRange.x, sizeRange.y);
       rect->SetSizeDelta({side, side * 0.55f});
@@ -66,7 +67,8 @@ void UIConfetti::Place(Piece& piece) const {
   const float flip = std::cos(piece.phase + piece.flutter * 6.2831853f * t);
   image.Transform().SetLocalScale({std::max(std::fabs(flip), 0.15f), 1, 1});
   const float fadeStart = lifetime * (1 - std::clamp(fadeShare, 0.0f, 1.0f));
-  const float fade = t <= fadeStart || lifetime <= fadeStart ? 1 : 1 - (t - fadeStart) / (lifetime - fadeStart);
+  const float fade =
+      t <= fadeStart || lifetime <= fadeStart ? 1 : 1 - (t - fadeStart) / (lifetime - fadeStart);
   Engine::Color c = piece.color;
   c.a *= std::clamp(fade, 0.0f, 1.0f);
   image.color = c;

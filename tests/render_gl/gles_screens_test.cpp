@@ -29,6 +29,7 @@
 #include "integration/game_fixture.h"
 #include "render_gl/gl_context.h"
 #include "services/tavo.h"
+#include "toolkit/localization/localization_manager.h"
 #include "toolkit/ui/ui_debug_toggle.h"
 #include "toolkit/ui/version_data.h"
 #include "ui/ui_root_controller.h"
@@ -119,10 +120,12 @@ struct KeyColour {
   float y = 0.5f;
 };
 
-// A label below the screen's root; a version line must also carry the build's version.
+// A label below the screen's root; a version line must also carry the build's version, and a
+// label with a key must say that key's text in the language in use.
 struct Label {
   const char* path;
   bool showsVersion = false;
+  const char* key = nullptr;
 };
 
 // A share of an element's rectangle ("" for the whole screen) that must show a colour family:
@@ -155,9 +158,12 @@ std::vector<Case> Cases() {
   const std::vector<Label> game = {{"Level"}, {"Score"}};
   const std::vector<Label> victory = {{"Title"}, {"Level"}, {"Score"}, {"Best"}, {"Continue/Label"}};
   const std::vector<Label> gameOver = {{"Title"}, {"Level"}, {"Score"}, {"Retry/Label"}};
-  const std::vector<Label> settings = {{"Panel/Title"},       {"Panel/Vibration/Label"},
-                                       {"Panel/Sound/Label"}, {"Panel/Privacy/Label"},
-                                       {"Panel/Close/Label"}, {"Panel/Version", true}};
+  const std::vector<Label> settings = {{"Panel/Title"},
+                                       {"Panel/Vibration/Label"},
+                                       {"Panel/Sound/Label"},
+                                       {"Panel/Privacy/Label"},
+                                       {"Panel/Close/Label", false, "close"},
+                                       {"Panel/Version", true}};
   const std::vector<Label> debug = {{"Panel/Title"},
                                     {"Panel/Infos", true},
                                     {"Panel/Restart/Label"},
@@ -319,6 +325,10 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
     ASSERT_TRUE(t->GameObject().ActiveInHierarchy());
     EXPECT_FALSE(text->text().empty());
     EXPECT_EQ(text->text().find('#'), std::string::npos) << text->text() << ": a key without a text";
+    if (label.key) {
+      EXPECT_EQ(text->text(),
+                Vorn::Toolkit::Localization::LocalizationManager::Instance()->Localize(label.key));
+    }
     if (label.showsVersion) {
       const Vorn::Toolkit::VersionData* version = Vorn::Toolkit::VersionUtils::GetVersionData();
       ASSERT_NE(version, nullptr);

@@ -11,11 +11,14 @@
 #include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/scripted_touches.h"
+#include "engine/text.h"
 #include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 #include "integration/game_fixture.h"
 #include "services/tavo.h"
+#include "toolkit/localization/localization_manager.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
+#include "toolkit/ui/version_data.h"
 #include "ui/ui_root_controller.h"
 #include "ui/ui_screens.h"
 
@@ -210,6 +213,17 @@ TEST_F(ScreensTest, ATapOnAControlPlaysTheTapSound) {
     if (rootController->Transform().Find("SFX_tap")) ++sounds;
   }
   EXPECT_GT(sounds, 0);
+}
+
+TEST_F(ScreensTest, TheSettingsCloseWithTheirOwnCaptionAndShowTheVersion) {
+  Launch();
+  Tap(*mainMenu, "SettingsButton");
+  const auto* close =
+      settings->Transform().Find("Panel/Close/Label")->GameObject().GetComponent<Engine::Text>();
+  EXPECT_EQ(close->text(), Vorn::Toolkit::Localization::LocalizationManager::Instance()->Localize("close"));
+  EXPECT_EQ(settings->version->text(), Vorn::Toolkit::VersionUtils::GetVersionData()->GetVersionLongName());
+  Tap(*settings, "Panel/Close");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
 }
 
 TEST_F(ScreensTest, EscapeClosesTheSettingsAndLeavesTheMainMenuUp) {
