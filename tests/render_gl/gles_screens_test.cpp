@@ -176,7 +176,7 @@ std::vector<Case> Cases() {
                                     {"Panel/Locked/Poor/Label"}};
   std::vector<Case> cases;
   for (const char* language : {"en", "ja"}) {
-    cases.push_back({Screen::MainMenu, language, mainMenu, {{"Play", Hue::Green, 0.1f}}});
+    cases.push_back({Screen::MainMenu, language, mainMenu, {{"Play", Hue::Green, 0.02f}}});
     cases.push_back({Screen::Game,
                      language,
                      game,
@@ -185,9 +185,9 @@ std::vector<Case> Cases() {
     cases.push_back({Screen::Victory,
                      language,
                      victory,
-                     {{"Continue", Hue::Green, 0.1f}},
+                     {{"Continue", Hue::Green, 0.02f}},
                      {{"Burst", Hue::Warm, 0.3f}, {"", Hue::Pink, 0.0005f}}});
-    cases.push_back({Screen::GameOver, language, gameOver, {{"Retry", Hue::Orange, 0.1f}}});
+    cases.push_back({Screen::GameOver, language, gameOver, {{"Retry", Hue::Orange, 0.02f}}});
     cases.push_back({Screen::Settings,
                      language,
                      settings,
@@ -195,7 +195,7 @@ std::vector<Case> Cases() {
     cases.push_back({Screen::DebugPanel,
                      language,
                      debug,
-                     {{"Panel", Hue::Dark, 0.02f, 0.05f}, {"Panel/Locked/Reset", Hue::Red, 0.05f}}});
+                     {{"Panel", Hue::Dark, 0.02f, 0.05f}, {"Panel/Locked/Reset", Hue::Red, 0.02f}}});
   }
   return cases;
 }

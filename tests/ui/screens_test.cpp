@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "gameflow/core_controller.h"
 #include "integration/game_fixture.h"
 #include "services/tavo.h"
+#include "toolkit/localization/locales_list.h"
 #include "toolkit/localization/localization_manager.h"
+#include "toolkit/ui/ui_debug_toggle.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/ui/version_data.h"
 #include "ui/ui_root_controller.h"
@@ -72,8 +76,9 @@ class ScreensTest : public TestSupport::GameFixture {
   }
 
   // A finger's tap on the control's middle, through the game's event system.
-  void Tap(UIMenu& screen, const char* control) {
-    Engine::Transform* t = screen.Transform().Find(control);
+  void Tap(UIMenu& screen, const char* control) { Tap(screen.Transform(), control); }
+  void Tap(const Engine::Transform& root, const char* control) {
+    const Engine::Transform* t = root.Find(control);
     ASSERT_NE(t, nullptr) << control;
     auto* rect = t->GameObject().GetComponent<Engine::RectTransform>();
     ASSERT_NE(rect, nullptr) << control;
@@ -236,6 +241,81 @@ TEST_F(ScreensTest, EscapeClosesTheSettingsAndLeavesTheMainMenuUp) {
   touches.Script().TapKey(Engine::Key::Escape);
   Frames(3);
   EXPECT_EQ(Shown(), std::vector<std::string>{"MainMenu"});
+}
+
+// The device language the localization picks when the game starts, for one test.
+class DeviceLanguage {
+ public:
+  explicit DeviceLanguage(const char* code) {
+    if (const char* lc = std::getenv("LC_ALL")) saved_ = lc;
+    setenv("LC_ALL", code, 1);
+  }
+  ~DeviceLanguage() {
+    if (saved_) {
+      setenv("LC_ALL", saved_->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// Every caption a screen shows is a text of the locale, on one piece: laid out whole, with glyphs
+// the font has.
+void ExpectWholeCaptions(const Engine::Transform& screen, const char* language) {
+  std::vector<Engine::Text*> labels;
+  screen.GameObject().GetComponentsInChildren(labels, false);
+  EXPECT_FALSE(labels.empty()) << screen.GameObject().Name();
+  for (const Engine::Text* label : labels) {
+    const std::string& text = label->text();
+    if (text.empty()) continue;
+    SCOPED_TRACE(language + (": \"" + text + "\" on " + label->GameObject().Name()));
+    EXPECT_EQ(text.find('#'), std::string::npos) << "a key without a text";
+    const Engine::TextLayoutResult& laid = label->Layout();
+    EXPECT_TRUE(laid.fits) << "cut";
+    int missing = 0;
+    for (const Engine::GlyphQuad& quad : laid.quads) missing += quad.replacement ? 1 : 0;
+    EXPECT_EQ(missing, 0) << "characters the font lacks";
+  }
+}
+
+TEST_F(ScreensTest, EveryCaptionOfEveryScreenFitsInEveryLanguage) {
+  const auto* languages = Db().Load<Vorn::Toolkit::Localization::LocalesList>("locales/LocalesList");
+  ASSERT_NE(languages, nullptr);
+  // The testers' panel opens whole on one tap in a development build.
+  struct DevelopmentBuild {
+    DevelopmentBuild() { Engine::Platform::SetDevelopmentBuild(true); }
+    ~DevelopmentBuild() { Engine::Platform::SetDevelopmentBuild(TILTCRUSH_DEVELOPMENT_BUILD != 0); }
+  } development;
+  for (const auto& locale : languages->locales) {
+    const char* code = locale->languageCode.c_str();
+    DeviceLanguage device(code);
+    Launch();
+    ASSERT_EQ(Vorn::Toolkit::Localization::LocalizationManager::Instance()->CurrentLocale(), locale.Get());
+    ExpectWholeCaptions(mainMenu->Transform(), code);
+    Tap(*mainMenu, "SettingsButton");
+    ExpectWholeCaptions(settings->Transform(), code);
+    Tap(*settings, "Panel/Close");
+    auto* panel = S().FindObjectOfType<Vorn::Toolkit::UI::UIDebugToggle>();
+    ASSERT_NE(panel, nullptr);
+    Tap(panel->Transform(), "Toggle");
+    ExpectWholeCaptions(panel->Transform(), code);
+    Tap(panel->Transform(), "Toggle");
+    Tap(*mainMenu, "Play");
+    Core().scoreController->IncScore(1234, nullptr, ScoreType::DEFAULT_SCORE);
+    Frames(90);
+    ExpectWholeCaptions(coreGame->Transform(), code);
+    Core().Win();
+    Frames(90);
+    ExpectWholeCaptions(victory->Transform(), code);
+    Tap(*victory, "Continue");
+    Tap(*mainMenu, "Play");
+    Core().GameOver();
+    Frames(90);
+    ExpectWholeCaptions(gameOver->Transform(), code);
+  }
 }
 
 }  // namespace
