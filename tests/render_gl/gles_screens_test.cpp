@@ -248,6 +248,9 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
 
   // Plays the game headless to the case's screen; answers the transform the labels hang below.
   const Engine::Transform* Reach(Screen screen) {
+    // A development build opens the whole testers' panel on one tap of its toggle; the panel
+    // reads it when it is made.
+    if (screen == Screen::DebugPanel) Engine::Platform::SetDevelopmentBuild(true);
     Launch();
     if (HasFatalFailure()) return nullptr;
     const Engine::Transform& menu = root_->mainMenu->Transform();
@@ -258,8 +261,6 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
         Tap(menu, "SettingsButton");
         return &root_->mainMenu->settings->Transform();
       case Screen::DebugPanel: {
-        // A development build opens the whole panel on one tap of its toggle.
-        Engine::Platform::SetDevelopmentBuild(true);
         auto* toggle = S().FindObjectOfType<Vorn::Toolkit::UI::UIDebugToggle>();
         if (!toggle) return nullptr;
         Tap(toggle->Transform(), "Toggle");
