@@ -4,7 +4,7 @@ file(REMOVE_RECURSE "${DATA}")
 file(REMOVE "${PNG}")
 get_filename_component(artifacts "${PNG}" DIRECTORY)
 file(MAKE_DIRECTORY "${artifacts}")
-execute_process(COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+execute_process(COMMAND xvfb-run -a -n 140 -s "-screen 0 1280x1024x24"
                         "${TILTCRUSH}" --sample ui --frames 60 --screenshot "${PNG}" --data-dir "${DATA}"
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 message("${out}${err}")

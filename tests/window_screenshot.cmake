@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY "${artifacts}")
 set(conf "${artifacts}/alsoft.conf")
 file(WRITE "${conf}" "[general]\ndrivers = wave\n[wave]\nfile = ${WAV}\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "ALSOFT_CONF=${conf}"
-                        xvfb-run -a -s "-screen 0 1280x1024x24"
+                        xvfb-run -a -n 120 -s "-screen 0 1280x1024x24"
                         "${TILTCRUSH}" --autoplay --frames 520 --screenshot "${PNG}" --data-dir "${DATA}" --seed 1
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 message("${out}${err}")
