@@ -1,6 +1,11 @@
 #include "toolkit/register_types.h"
 
 #include "engine/registry.h"
+#include "toolkit/abtests/ab_cohorts.h"
+#include "toolkit/abtests/ab_features.h"
+#include "toolkit/ads/ads_controller.h"
+#include "toolkit/ads/ads_provider.h"
+#include "toolkit/ads/ui_fake_video_ad.h"
 #include "toolkit/fx/audio_manager.h"
 #include "toolkit/fx/fx.h"
 #include "toolkit/fx/fx_cam_animator.h"
@@ -74,6 +79,16 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<RatingManager>("RatingManager");
   Engine::TypeRegistry::Component<PauseController>("PauseController");
   Engine::TypeRegistry::Component<FpsCounter>("FpsCounter");
+  // Cohorts and feature flags.
+  Engine::TypeRegistry::DataAsset<ABTests::ABCohortsDef>("ABCohortsDef");
+  Engine::TypeRegistry::DataAsset<ABTests::ABFeaturesDef>("ABFeaturesDef");
+  Engine::TypeRegistry::Component<ABTests::ToolkitABCohortProvider>("ToolkitABCohortProvider");
+  Engine::TypeRegistry::Component<ABTests::ABFeaturesController>("ABFeaturesController");
+  // The toolkit's ads layer and its on-screen test ad.
+  Engine::TypeRegistry::Component<Ads::AdsController>("AdsController");
+  Engine::TypeRegistry::Component<Ads::FakeAdsProvider>("FakeAdsProvider");
+  Engine::TypeRegistry::Component<Ads::SdkV3AdsProvider>("SdkV3AdsProvider");
+  Engine::TypeRegistry::Component<Ads::UIFakeVideoAd>("UIFakeVideoAd");
 }
 
 }  // namespace Vorn::Toolkit
