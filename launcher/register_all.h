@@ -7,6 +7,7 @@
 #include "app/register_types.h"
 #include "engine/register_types.h"
 #include "gameflow/register_types.h"
+#include "services/register_types.h"
 #include "toolkit/register_types.h"
 #include "ui/register_types.h"
 
@@ -15,6 +16,7 @@ namespace Launcher {
 inline void RegisterAllTypes() {
   Engine::RegisterEngineTypes();
   Vorn::Toolkit::RegisterTypes();
+  VORN::RegisterServicesTypes();
   Ambiance::RegisterAmbianceTypes();
   RegisterGameflowTypes();
   RegisterActorsTypes();
