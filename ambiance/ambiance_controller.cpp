@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ambiance/rewarded_video_gate.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/render_settings.h"
+#include "services/tavo.h"
 
 namespace Ambiance {
 
@@ -82,16 +82,18 @@ void AmbianceController::UpdateCameraAmbiance(Engine::Camera* /*camera*/) {
 
 void AmbianceController::SetRandomAmbiance() {
   Engine::Ref<AmbianceController> self(this);
-  RewardedVideoGate::Current().Show([self](bool seen) {
-    AmbianceController* controller = self.Get();
-    if (!seen || !controller) return;
-    const int32_t index = controller->RandomizeIndex();
-    AmbianceDef* ambiance = controller->AmbianceAt(index);
-    if (!ambiance) return;
-    controller->currentAmbianceRealIdx_ = index;
-    Engine::PlayerPrefs::SetInt(controller->ambiancePref, index);
-    controller->SetAmbiance(ambiance, false);
-  });
+  VORN::MetaTavo::Instance().ShowRewardedVideo(
+      [self](bool seen) {
+        AmbianceController* controller = self.Get();
+        if (!seen || !controller) return;
+        const int32_t index = controller->RandomizeIndex();
+        AmbianceDef* ambiance = controller->AmbianceAt(index);
+        if (!ambiance) return;
+        controller->currentAmbianceRealIdx_ = index;
+        Engine::PlayerPrefs::SetInt(controller->ambiancePref, index);
+        controller->SetAmbiance(ambiance, false);
+      },
+      std::nullopt);
 }
 
 Engine::Material* AmbianceController::GetSpecialMat(const std::string& id, bool allowFlip) const {

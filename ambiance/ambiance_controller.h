@@ -19,8 +19,8 @@
 //     value is left alone (a later, longer list may make it valid again).
 //   - RandomizeIndex with fewer than two ambiances draws nothing: it returns the only index (0),
 //     or the current one when the list is empty, which SetRandomAmbiance then ignores.
-//   - The rewarded video goes through RewardedVideoGate (rewarded_video_gate.h), which answers
-//     "not watched" until the ad service installs itself there.
+//   - The rewarded video is asked of the service facade (services/tavo.h); a scene without
+//     services answers "not watched", as a failed, skipped or unavailable video does.
 
 #include <cstdint>
 #include <map>

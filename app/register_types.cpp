@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "app/analytics_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/saved_data.h"
@@ -10,4 +11,5 @@ void RegisterAppTypes() {
   TypeRegistry::Component<SavedDataController>("SavedDataController");
   TypeRegistry::Component<AppController>("AppController");
   TypeRegistry::Component<AppSettings>("AppSettings");
+  TypeRegistry::Component<AnalyticsController>("AnalyticsController");
 }

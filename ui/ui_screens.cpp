@@ -30,7 +30,7 @@ void UIMainMenu::Show() {
   if (level) level->Init(appController->GetPlayerLevel() + 1);
   if (!bannerRequested_) {
     bannerRequested_ = true;
-    Vorn::MetaTavo::Instance().ShowBanner();
+    VORN::MetaTavo::Instance().ShowBanner();
   }
 }
 
@@ -71,7 +71,7 @@ void UIGameOver::Show() {
 }
 
 void UIGameOver::Retry() {
-  Vorn::MetaTavo::Instance().ShowInterstitial([self = Engine::Ref<UIGameOver>(this)] {
+  VORN::MetaTavo::Instance().ShowInterstitial([self = Engine::Ref<UIGameOver>(this)] {
     if (UIGameOver* screen = self.Get()) screen->Quit();
   });
 }
@@ -93,7 +93,7 @@ void UIVictory::Show() {
 }
 
 void UIVictory::Continue() {
-  Vorn::MetaTavo::Instance().ShowInterstitial([self = Engine::Ref<UIVictory>(this)] {
+  VORN::MetaTavo::Instance().ShowInterstitial([self = Engine::Ref<UIVictory>(this)] {
     if (UIVictory* screen = self.Get()) screen->Quit();
   });
 }
@@ -108,7 +108,7 @@ void UISettings::Show() {
   InitVibrate();
   InitAudio();
   if (version) version->SetText(LongVersionName());
-  Vorn::MetaTavo::Instance().RequestGdprApplicability([self = Engine::Ref<UISettings>(this)](bool applies) {
+  VORN::MetaTavo::Instance().RequestGdprApplicability([self = Engine::Ref<UISettings>(this)](bool applies) {
     if (UISettings* screen = self.Get()) screen->GdprApplicabilityCallback(applies);
   });
 }
@@ -131,7 +131,7 @@ void UISettings::ToggleAudio(bool on) {
 }
 
 void UISettings::ShowGdpr() {
-  Vorn::MetaTavo::Instance().ShowGDPRSettings();
+  VORN::MetaTavo::Instance().ShowGDPRSettings();
 }
 
 void UISettings::GdprApplicabilityCallback(bool applicable) {

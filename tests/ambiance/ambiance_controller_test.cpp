@@ -1,10 +1,12 @@
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "ambiance/rewarded_video_gate.h"
 #include "engine/render/render_settings.h"
+#include "services/tavo.h"
 #include "tests/ambiance/ambiance_fixture.h"
 
 namespace AmbianceTest {
@@ -247,11 +249,15 @@ TEST_F(AmbianceControllerTest, AForcedAmbianceLastsUntilCleared) {
 
 // ---- rewarded random change ----------------------------------------------------------------
 
-class ScriptedGate : public Ambiance::RewardedVideoGate {
+// Services whose rewarded video ends as the test says; placed in front of the facade for the
+// test's lifetime.
+class ScriptedGate : public VORN::ImmediateTavo {
  public:
-  explicit ScriptedGate(bool seen) : seen_(seen) {}
-  void Show(Done onDone) override {
+  explicit ScriptedGate(bool seen) : seen_(seen) { VORN::MetaTavo::Use(this); }
+  ~ScriptedGate() override { VORN::MetaTavo::Use(nullptr); }
+  void ShowRewardedVideo(std::function<void(bool)> onDone, std::optional<std::string> type) override {
     ++requests;
+    EXPECT_FALSE(type.has_value());
     onDone(seen_);
   }
   int requests = 0;
@@ -273,7 +279,6 @@ TEST_F(AmbianceControllerTest, AClosedVideoChangesNothing) {
   AmbianceController& controller = MakeController();
   controller.SetLevelIdx(0, false, true);
   ScriptedGate gate(false);
-  Ambiance::RewardedVideoGate::Install(&gate);
   controller.SetRandomAmbiance();
   EXPECT_EQ(gate.requests, 1);
   EXPECT_EQ(controller.CurrentAmbiance(), &A(0));
@@ -287,7 +292,6 @@ TEST_F(AmbianceControllerTest, AWatchedVideoStoresAndShowsADifferentAmbianceOffF
   for (auto& a : ambiances) a->fireAmbiance = &fire;
   controller.SetLevelIdx(0, true, true);
   ScriptedGate gate(true);
-  Ambiance::RewardedVideoGate::Install(&gate);
   for (int round = 0; round < 20; ++round) {
     const int32_t before = controller.CurrentAmbianceRealIdx();
     controller.SetRandomAmbiance();
@@ -309,7 +313,6 @@ TEST_F(AmbianceControllerTest, WithASingleAmbianceAWatchedVideoKeepsIt) {
   AmbianceController& controller = MakeController();
   controller.SetLevelIdx(0, false, true);
   ScriptedGate gate(true);
-  Ambiance::RewardedVideoGate::Install(&gate);
   controller.SetRandomAmbiance();  // must return: there is no other index to draw
   EXPECT_EQ(controller.CurrentAmbianceRealIdx(), 0);
   EXPECT_EQ(controller.CurrentAmbiance(), &A(0));

@@ -32,7 +32,7 @@ using Vorn::Toolkit::UI::UIIncrementableCounter;
 
 // Services that answer like the immediate ones but count what they were asked, and say
 // whether consent applies as the test wants.
-struct CountingTavo : Vorn::ImmediateTavo {
+struct CountingTavo : VORN::ImmediateTavo {
   int banners = 0;
   int interstitials = 0;
   bool consentApplies = false;
@@ -49,11 +49,11 @@ class ScreensTest : public TestSupport::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    Vorn::MetaTavo::Use(&services);
+    VORN::MetaTavo::Use(&services);
   }
   void TearDown() override {
     GameFixture::TearDown();
-    Vorn::MetaTavo::Use(nullptr);
+    VORN::MetaTavo::Use(nullptr);
   }
 
   Engine::Scene& S() { return Session().Scene(); }
