@@ -80,7 +80,8 @@ class AmbianceController : public Vorn::Toolkit::UniqueInstance<AmbianceControll
 
   static void Reflect(Engine::Fields<AmbianceController>& f) {
     f.Field("ambiancesDef", &AmbianceController::ambiancesDef)
-        .Field("skyMatRef", &AmbianceController::skyMatRef);
+        .Field("skyMatRef", &AmbianceController::skyMatRef)
+        .Method("SetRandomAmbiance", &AmbianceController::SetRandomAmbiance);
   }
 
  private:
