@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 #include "gameflow/section.h"
+#include "services/corva_ads_view.h"
 #include "ui/ui_root_controller.h"
 
 namespace Launcher {
@@ -82,6 +83,18 @@ bool Autopilot::FindTarget(CoreController& core, const Engine::Vector3& ball, En
 }
 
 bool Autopilot::TapScreenButton(Engine::Scene& scene, Engine::InputFrame& out) {
+  // A test ad over the screens is watched to the end, then closed, as a patient player would.
+  if (const Corva::CorvaAdsView* ads = Corva::CorvaAdsView::Instance()) {
+    for (const Vorn::Toolkit::Ads::UIFakeVideoAd* ad : {ads->interstitial.Get(), ads->rewarded.Get()}) {
+      if (!ad || !ad->GameObject().ActiveInHierarchy()) continue;
+      const Engine::GameObject* finish = ad->finishButton.Get();
+      if (!finish || !finish->ActiveInHierarchy()) {
+        lookFrames_ = 0;
+        return true;
+      }
+      return Tap(finish->Transform(), out);
+    }
+  }
   const UIRootController* root = scene.FindObjectOfType<UIRootController>();
   if (!root) return false;
   const std::pair<UIMenu*, const char*> buttons[] = {
@@ -89,22 +102,27 @@ bool Autopilot::TapScreenButton(Engine::Scene& scene, Engine::InputFrame& out) {
   for (const auto& [screen, name] : buttons) {
     if (!screen || !screen->GameObject().ActiveInHierarchy()) continue;
     const Engine::Transform* t = screen->Transform().Find(name);
-    const auto* rect = t ? t->GameObject().GetComponent<Engine::RectTransform>() : nullptr;
-    if (!rect || !t->GameObject().ActiveInHierarchy()) continue;
-    if (tapping_) {  // the finger comes up on the button: that is the tap
-      tapping_ = false;
-      lookFrames_ = 0;
-      return true;
-    }
-    if (++lookFrames_ < kLookFrames) return true;
-    const Engine::Rect r = rect->ScreenRect();
-    out.pointerDown = true;
-    out.pointerPosition = {r.x + r.width / 2, r.y + r.height / 2};
-    tapping_ = true;
-    return true;
+    if (!t || !t->GameObject().ActiveInHierarchy()) continue;
+    if (Tap(*t, out)) return true;
   }
   lookFrames_ = 0;
   return false;
+}
+
+bool Autopilot::Tap(const Engine::Transform& button, Engine::InputFrame& out) {
+  const auto* rect = button.GameObject().GetComponent<Engine::RectTransform>();
+  if (!rect) return false;
+  if (tapping_) {  // the finger comes up on the button: that is the tap
+    tapping_ = false;
+    lookFrames_ = 0;
+    return true;
+  }
+  if (++lookFrames_ < kLookFrames) return true;
+  const Engine::Rect r = rect->ScreenRect();
+  out.pointerDown = true;
+  out.pointerPosition = {r.x + r.width / 2, r.y + r.height / 2};
+  tapping_ = true;
+  return true;
 }
 
 void Autopilot::Poll(Engine::InputFrame& out) {

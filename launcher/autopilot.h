@@ -5,9 +5,11 @@
 // so it drives the game exactly through the input a player has.
 //
 // Between levels it taps the button of the screen that is up (play on the main menu, continue
-// on victory, retry on game over) once the screen has been looked at for kLookFrames.
+// on victory, retry on game over) once the screen has been looked at for kLookFrames. A test ad
+// over the screens is watched until its close button shows, then closed.
 
 #include "engine/input.h"
+#include "engine/transform.h"
 #include "engine/physics/physics.h"
 
 class CoreController;
@@ -32,6 +34,8 @@ class Autopilot : public Engine::TouchSource {
   // Puts the finger on the button of the screen that is up, or lifts it; false when there is
   // no screen with a button to tap.
   bool TapScreenButton(Engine::Scene& scene, Engine::InputFrame& out);
+  // Looks at the button for kLookFrames, then presses it; the next call lifts the finger.
+  bool Tap(const Engine::Transform& button, Engine::InputFrame& out);
 
   bool down_ = false;
   int lookFrames_ = 0;
