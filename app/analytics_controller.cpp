@@ -26,7 +26,8 @@ std::string AnalyticsController::LevelString(int64_t levelIdx) {
 }
 
 float AnalyticsController::ScoreForAnalytics(int64_t score) {
-  const int64_t held = std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const int64_t held =
+      std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   return static_cast<float>(held);
 }
 

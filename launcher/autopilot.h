@@ -9,8 +9,8 @@
 // over the screens is watched until its close button shows, then closed.
 
 #include "engine/input.h"
-#include "engine/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/transform.h"
 
 class CoreController;
 

@@ -109,8 +109,9 @@ void CorvaAds::AddListener(std::shared_ptr<IShowListener> listener) {
 void CorvaAds::RemoveListener(const IShowListener* listener) {
   if (CorvaAds* sdk = Instance()) {
     auto& list = sdk->listeners_;
-    list.erase(std::remove_if(list.begin(), list.end(), [listener](const auto& l) { return l.get() == listener; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [listener](const auto& l) { return l.get() == listener; }),
+        list.end());
   }
 }
 
@@ -151,7 +152,8 @@ void CorvaAds::ShowBanner(const std::string& placementId) {
 void CorvaAds::HideBanner(bool destroy) {
   CorvaAds* sdk = Instance();
   if (!sdk) return;
-  if (CorvaAdsView* view = CorvaAdsView::Instance(); view && view->banner) view->banner->GameObject().SetActive(false);
+  if (CorvaAdsView* view = CorvaAdsView::Instance(); view && view->banner)
+    view->banner->GameObject().SetActive(false);
   sdk->bannerShown_ = false;
   if (destroy) sdk->loadedBanner_.clear();
 }
@@ -171,7 +173,8 @@ void CorvaAds::StartLoad(const std::string& placementId, double now) {
     load = &loads_.back();
   }
   load->ready = false;
-  load->readyAt = p->fillRate > 0 ? now + static_cast<double>(p->loadDelay) : std::numeric_limits<double>::infinity();
+  load->readyAt =
+      p->fillRate > 0 ? now + static_cast<double>(p->loadDelay) : std::numeric_limits<double>::infinity();
 }
 
 void CorvaAds::ReportError(const std::string& placementId, const std::string& message) {

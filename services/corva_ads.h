@@ -38,7 +38,12 @@ namespace Corva {
 enum class PlacementKind : int32_t { Interstitial = 0, Rewarded = 1, Banner = 2 };
 enum class ReportMode : int32_t { Normal = 0, Error = 1, Never = 2 };
 enum class ShowResult : int32_t { Failed = 0, Skipped = 1, Completed = 2 };
-enum class InitializationError : int32_t { UNKNOWN = 0, INTERNAL_ERROR = 1, INVALID_ARGUMENT = 2, AD_BLOCKER_DETECTED = 3 };
+enum class InitializationError : int32_t {
+  UNKNOWN = 0,
+  INTERNAL_ERROR = 1,
+  INVALID_ARGUMENT = 2,
+  AD_BLOCKER_DETECTED = 3
+};
 enum class BannerPosition : int32_t { TOP_CENTER = 0, BOTTOM_CENTER = 1 };
 
 const char* ToString(InitializationError error);
@@ -57,7 +62,9 @@ struct EnumNames<Corva::PlacementKind> {
 template <>
 struct EnumNames<Corva::ReportMode> {
   static std::vector<std::pair<std::string_view, Corva::ReportMode>> Names() {
-    return {{"Normal", Corva::ReportMode::Normal}, {"Error", Corva::ReportMode::Error}, {"Never", Corva::ReportMode::Never}};
+    return {{"Normal", Corva::ReportMode::Normal},
+            {"Error", Corva::ReportMode::Error},
+            {"Never", Corva::ReportMode::Never}};
   }
 };
 template <>

@@ -121,7 +121,8 @@ void CorvaAnalytics::AddProgressionEvent(ProgressionStatus status, const std::st
   Send(status, progression, std::nullopt);
 }
 
-void CorvaAnalytics::AddProgressionEvent(ProgressionStatus status, const std::string& progression, int32_t score) {
+void CorvaAnalytics::AddProgressionEvent(ProgressionStatus status, const std::string& progression,
+                                         int32_t score) {
   Send(status, progression, score);
 }
 

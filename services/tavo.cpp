@@ -45,8 +45,8 @@ void MetaTavo::LogError(const std::string& error) {
 void MetaTavo::Awake() {
   Engine::Ref<MetaTavo>& slot = Scene().Statics<FacadeSlot>().instance;
   if (slot) {
-    Engine::Log::Warning("There is more than one instance of type " + Vorn::Toolkit::DottedClassName(typeid(MetaTavo)),
-                         this);
+    Engine::Log::Warning(
+        "There is more than one instance of type " + Vorn::Toolkit::DottedClassName(typeid(MetaTavo)), this);
     return;
   }
   slot = this;
@@ -66,7 +66,8 @@ void MetaTavo::OnGameStarted(const std::string& levelNumber) {
 void MetaTavo::OnGameFinished(bool levelComplete, float score, const std::string& levelNumber) {
   Source().OnGameFinished(levelComplete, score, levelNumber);
   const int32_t s = Vorn::Toolkit::UI::ToInt32Clamped(score);
-  const Corva::ProgressionStatus status = levelComplete ? Corva::ProgressionStatus::Complete : Corva::ProgressionStatus::Fail;
+  const Corva::ProgressionStatus status =
+      levelComplete ? Corva::ProgressionStatus::Complete : Corva::ProgressionStatus::Fail;
   Corva::CorvaAnalytics::AddProgressionEvent(status, "game", s);
   Corva::CorvaAnalytics::AddProgressionEvent(status, levelNumber, s);
 }

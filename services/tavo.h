@@ -43,10 +43,13 @@ class MetaTavo : public Engine::Component, public ITavo {
   std::string GetPlayerCohort() override { return Source().GetPlayerCohort(); }
   void SetPlayerCohort(const std::string& cohortName) override { Source().SetPlayerCohort(cohortName); }
   bool IsRewardedVideoAvailable() override { return Source().IsRewardedVideoAvailable(); }
-  void ShowRewardedVideo(std::function<void(bool)> callback, std::optional<std::string> rewardedType) override {
+  void ShowRewardedVideo(std::function<void(bool)> callback,
+                         std::optional<std::string> rewardedType) override {
     Source().ShowRewardedVideo(std::move(callback), std::move(rewardedType));
   }
-  void ShowInterstitial(std::function<void()> onComplete) override { Source().ShowInterstitial(std::move(onComplete)); }
+  void ShowInterstitial(std::function<void()> onComplete) override {
+    Source().ShowInterstitial(std::move(onComplete));
+  }
   void OnGameStarted(const std::string& levelNumber) override;
   void OnGameFinished(bool levelComplete, float score, const std::string& levelNumber) override;
   void RequestGdprApplicability(std::function<void(bool)> answer) override {

@@ -46,7 +46,9 @@ class VornAdsController : public Engine::Component {
   void ShowBanner();
   void HideBanner();
 
-  static void Reflect(Engine::Fields<VornAdsController>& f) { f.Field("provider", &VornAdsController::provider); }
+  static void Reflect(Engine::Fields<VornAdsController>& f) {
+    f.Field("provider", &VornAdsController::provider);
+  }
 
  private:
   bool ProviderPresent();

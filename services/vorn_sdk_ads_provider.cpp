@@ -79,8 +79,10 @@ void VornSdkAdsProvider::OnInitializationComplete() {
   sdkIsInitialized = true;
 }
 
-void VornSdkAdsProvider::OnInitializationFailed(Corva::InitializationError error, const std::string& message) {
-  Engine::Log::Info(std::string("Corva Ads initialization failed : ") + Corva::ToString(error) + " - " + message, this);
+void VornSdkAdsProvider::OnInitializationFailed(Corva::InitializationError error,
+                                                const std::string& message) {
+  Engine::Log::Info(
+      std::string("Corva Ads initialization failed : ") + Corva::ToString(error) + " - " + message, this);
 }
 
 void VornSdkAdsProvider::OnBannerLoaded() {

@@ -12,10 +12,11 @@ namespace VORN::VornTavo {
 
 void VornTavoAdapter::Awake() {
   if (!cohortProvider) return;
-  cohortProvider->Setup([] { return Engine::PlayerPrefs::GetString(CURRENT_COHORT_SAVE_KEY, ""); },
-                        [](const std::string& cohort) { Engine::PlayerPrefs::SetString(CURRENT_COHORT_SAVE_KEY, cohort); });
-  cohortProvider->OnCohortChanged.Add([](const std::string& cohort) { Corva::CorvaAnalytics::SetCohort(cohort); },
-                                      this);
+  cohortProvider->Setup(
+      [] { return Engine::PlayerPrefs::GetString(CURRENT_COHORT_SAVE_KEY, ""); },
+      [](const std::string& cohort) { Engine::PlayerPrefs::SetString(CURRENT_COHORT_SAVE_KEY, cohort); });
+  cohortProvider->OnCohortChanged.Add(
+      [](const std::string& cohort) { Corva::CorvaAnalytics::SetCohort(cohort); }, this);
 }
 
 // Analytics events carry the cohort, so it is known from the first launch on.

@@ -43,7 +43,8 @@ class VornTavoAdapter : public Engine::Component, public ITavo {
   std::string GetPlayerCohort() override;
   void SetPlayerCohort(const std::string& cohortName) override;
   bool IsRewardedVideoAvailable() override;
-  void ShowRewardedVideo(std::function<void(bool)> callback, std::optional<std::string> rewardedType) override;
+  void ShowRewardedVideo(std::function<void(bool)> callback,
+                         std::optional<std::string> rewardedType) override;
   void ShowInterstitial(std::function<void()> onComplete) override;
   void OnGameStarted(const std::string& levelNumber) override;
   void OnGameFinished(bool levelComplete, float score, const std::string& levelNumber) override;

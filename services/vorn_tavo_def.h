@@ -54,8 +54,9 @@ class VornTavoDef : public Engine::Asset {
 
   // The configuration of the platform the game runs on.
   const VornTavoPlatformConf& PlatformConf() const {
-    return Engine::Platform::CurrentPlatform() == Engine::Platform::RuntimePlatform::IPhonePlayer ? iosConf
-                                                                                                : androidConf;
+    return Engine::Platform::CurrentPlatform() == Engine::Platform::RuntimePlatform::IPhonePlayer
+               ? iosConf
+               : androidConf;
   }
 
   static void Reflect(Engine::Fields<VornTavoDef>& f) {

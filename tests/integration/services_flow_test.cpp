@@ -44,7 +44,9 @@ class ServicesFlowTest : public TestSupport::GameFixture {
     Ads()->placements = adsSaved;
     GameFixture::TearDown();
   }
-  VORN::VornTavo::Ads::VornTavoDef* Tavo() { return Db().Load<VORN::VornTavo::Ads::VornTavoDef>("services/VornTavo"); }
+  VORN::VornTavo::Ads::VornTavoDef* Tavo() {
+    return Db().Load<VORN::VornTavo::Ads::VornTavoDef>("services/VornTavo");
+  }
   Corva::CorvaAdsDef* Ads() { return Db().Load<Corva::CorvaAdsDef>("services/CorvaAds"); }
 
   // A launch of the game; the SDK has started and its ads are loaded when this returns.
@@ -184,7 +186,8 @@ TEST_F(ServicesFlowTest, AWinAndALossWriteExactlyTheirProgressionEvents) {
   Tap(*root->gameOver, "Retry");
 
   std::string text;
-  ASSERT_EQ(Engine::Files::ReadAllText(Corva::CorvaAnalytics::FilePath(), text), Engine::Files::ReadStatus::Ok);
+  ASSERT_EQ(Engine::Files::ReadAllText(Corva::CorvaAnalytics::FilePath(), text),
+            Engine::Files::ReadStatus::Ok);
   std::vector<std::string> events;
   const std::string build = Vorn::Toolkit::VersionUtils::GetVersionData()->GetVersionName();
   const std::string cohort = VORN::MetaTavo::Instance().GetPlayerCohort();
@@ -203,10 +206,10 @@ TEST_F(ServicesFlowTest, AWinAndALossWriteExactlyTheirProgressionEvents) {
     start = end + 1;
   }
   const std::string s = std::to_string(won);
-  EXPECT_EQ(events, (std::vector<std::string>{"start level_1", "start game", "start level_1",
-                                              "complete level_1 " + s, "complete game " + s, "complete level_1 " + s,
-                                              "start level_2", "start game", "start level_2",
-                                              "fail level_2 0", "fail game 0", "fail level_2 0"}));
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "start level_1", "start game", "start level_1", "complete level_1 " + s,
+                        "complete game " + s, "complete level_1 " + s, "start level_2", "start game",
+                        "start level_2", "fail level_2 0", "fail game 0", "fail level_2 0"}));
 }
 
 TEST_F(ServicesFlowTest, ACohortIsDrawnOnceKeptAcrossALaunchAndFlagsFollowIt) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "services/corva_ads.h"
-#include "services/vorn_sdk_ads_provider.h"
 #include "services/services_fixture.h"
+#include "services/vorn_sdk_ads_provider.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(AdsTest, TheFrequencyCap) {
   };
   Build();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.either << " " << c.maxGames << " " << c.games << " " << c.secondsSinceAd);
+    SCOPED_TRACE(testing::Message() << c.either << " " << c.maxGames << " " << c.games << " "
+                                    << c.secondsSinceAd);
     tavo.eitherFrequencyAllows = c.either;
     tavo.maxNoAdsGames = c.maxGames;
     cap->AdsSeen();
@@ -80,8 +81,9 @@ TEST_F(AdsTest, ABadGameIdFailsInitializationAndEveryShowFailsAtOnce) {
   Engine::LogCapture log;
   Build();
   Seconds(3);
-  EXPECT_TRUE(log.Has(Engine::LogLevel::Info,
-                      "Corva Ads initialization failed : INVALID_ARGUMENT - Game ID 'not-a-number' is not a valid game ID"));
+  EXPECT_TRUE(log.Has(
+      Engine::LogLevel::Info,
+      "Corva Ads initialization failed : INVALID_ARGUMENT - Game ID 'not-a-number' is not a valid game ID"));
   controller->ShowVideoAd(Record());
   EXPECT_EQ(results, std::vector<AdResult>{AdResult::Failed}) << "before the call returns";
   EXPECT_TRUE(log.Has(Engine::LogLevel::Info, "Interstitial ad provider not ready"));
@@ -93,8 +95,9 @@ TEST_F(AdsTest, ABadGameIdFailsInitializationAndEveryShowFailsAtOnce) {
 TEST_F(AdsTest, iOSReadsItsOwnConfigurationAndEveryOtherPlatformTheAndroidOne) {
   tavo.iosConf.gameId = "999";
   tavo.iosConf.simplePlacementId = "ios_video";
-  for (auto platform : {Engine::Platform::RuntimePlatform::IPhonePlayer, Engine::Platform::RuntimePlatform::LinuxPlayer,
-                        Engine::Platform::RuntimePlatform::WebGLPlayer}) {
+  for (auto platform :
+       {Engine::Platform::RuntimePlatform::IPhonePlayer, Engine::Platform::RuntimePlatform::LinuxPlayer,
+        Engine::Platform::RuntimePlatform::WebGLPlayer}) {
     Engine::Platform::SetCurrentPlatform(platform);
     Engine::LogCapture log;
     Engine::Scene scene2;
@@ -105,7 +108,8 @@ TEST_F(AdsTest, iOSReadsItsOwnConfigurationAndEveryOtherPlatformTheAndroidOne) {
     p.vornTavoDef = &tavo;
     go.SetActive(true);
     const bool ios = platform == Engine::Platform::RuntimePlatform::IPhonePlayer;
-    EXPECT_TRUE(log.Has(Engine::LogLevel::Info, ios ? "Waiting for initialize ads 999" : "Waiting for initialize ads 1234"));
+    EXPECT_TRUE(log.Has(Engine::LogLevel::Info,
+                        ios ? "Waiting for initialize ads 999" : "Waiting for initialize ads 1234"));
     EXPECT_EQ(p.simplePlacementId, ios ? "ios_video" : "video");
   }
   scene.MakeCurrent();
@@ -160,7 +164,8 @@ TEST_F(AdsTest, ShowErrorsAndUnknownResultsReachTheCallbackAsFailed) {
   Engine::LogCapture log;
   controller->ShowRewardedAd(Record());
   EXPECT_EQ(results, std::vector<AdResult>{AdResult::Failed});
-  EXPECT_TRUE(log.Has(Engine::LogLevel::Info, "Corva Ads Error : The ad of placement rewardedVideo could not be played"));
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Info,
+                      "Corva Ads Error : The ad of placement rewardedVideo could not be played"));
   auto listener = VornAdsListener::Create("video", Record());
   listener->OnAdsDidFinish("video", static_cast<Corva::ShowResult>(7));
   EXPECT_EQ(results.back(), AdResult::Failed);

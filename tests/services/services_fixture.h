@@ -34,9 +34,10 @@ class ServicesFixture : public ::testing::Test {
   ServicesFixture() {
     Engine::Platform::SetPersistentDataPath(data.Path());
     ads.initializationDelay = 1;
-    ads.placements = {{"video", Corva::PlacementKind::Interstitial, 1, 1, 5, true, Corva::ReportMode::Normal},
-                      {"rewardedVideo", Corva::PlacementKind::Rewarded, 1, 1, 8, true, Corva::ReportMode::Normal},
-                      {"banner", Corva::PlacementKind::Banner, 1, 1, 0, false, Corva::ReportMode::Normal}};
+    ads.placements = {
+        {"video", Corva::PlacementKind::Interstitial, 1, 1, 5, true, Corva::ReportMode::Normal},
+        {"rewardedVideo", Corva::PlacementKind::Rewarded, 1, 1, 8, true, Corva::ReportMode::Normal},
+        {"banner", Corva::PlacementKind::Banner, 1, 1, 0, false, Corva::ReportMode::Normal}};
     tavo.androidConf.gameId = "1234";
     tavo.maxNoAdsGames = 3;
     tavo.minDelayBetweenAds = 60;

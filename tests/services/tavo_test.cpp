@@ -1,3 +1,5 @@
+#include "services/tavo.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/prefs.h"
 #include "services/corva_analytics.h"
 #include "services/services_fixture.h"
-#include "services/tavo.h"
 #include "services/vorn_analytics_att_listener.h"
 
 namespace {
@@ -38,7 +39,8 @@ class TavoTest : public TestSupport::ServicesFixture {
 
 TEST_F(TavoTest, AFinishedGameSendsTheAdaptersEventThenTheFacadesAndCountsForTheCap) {
   VORN::MetaTavo::Instance().OnGameFinished(true, 1234.9f, "level_3");
-  EXPECT_EQ(Events(), (std::vector<std::string>{"complete level_3 1234", "complete game 1234", "complete level_3 1234"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"complete level_3 1234", "complete game 1234",
+                                                "complete level_3 1234"}));
   EXPECT_EQ(cap->currentNoAdsGames, 1);
   VORN::MetaTavo::Instance().OnGameStarted("level_4");
   VORN::MetaTavo::Instance().OnGameFinished(false, 0, "level_4");
@@ -67,7 +69,8 @@ TEST_F(TavoTest, ScoresAreHeldToThe32BitRangeOnTheirWayToAnalytics) {
   EXPECT_EQ(AnalyticsController::ScoreForAnalytics(std::numeric_limits<int64_t>::max()), 2147483647.0f);
   EXPECT_EQ(AnalyticsController::ScoreForAnalytics(int64_t{1} << 32), 2147483647.0f) << "not cut to 0";
   EXPECT_EQ(AnalyticsController::LevelString(0), "level_1");
-  EXPECT_EQ(AnalyticsController::LevelString(std::numeric_limits<int64_t>::max()), "level_9223372036854775808");
+  EXPECT_EQ(AnalyticsController::LevelString(std::numeric_limits<int64_t>::max()),
+            "level_9223372036854775808");
 }
 
 TEST_F(TavoTest, AnInterstitialTheCapRefusesCompletesAtOnceAndLeavesTheCapAlone) {
@@ -123,7 +126,8 @@ TEST_F(TavoTest, ConsentAppliesAndItsAddressesOpenOnlyThroughTheHttpOpener) {
   tavo.privacyPolicyUrl = "javascript:alert(1)";
   Engine::LogCapture log;
   VORN::MetaTavo::Instance().ShowGDPRSettings();
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://tiltcrush.example/privacy", "https://tiltcrush.example/consent"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://tiltcrush.example/privacy",
+                                              "https://tiltcrush.example/consent"}));
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning), 1);
 }
 
@@ -145,7 +149,8 @@ TEST_F(TavoTest, TheCohortIsDrawnOnceKeptInThePreferencesAndCarriedByEveryEvent)
 }
 
 TEST(AnalyticsStart, EventsSentBeforeTheSDKStartsAreWrittenInOrderWhenItDoes) {
-  for (auto platform : {Engine::Platform::RuntimePlatform::Android, Engine::Platform::RuntimePlatform::IPhonePlayer}) {
+  for (auto platform :
+       {Engine::Platform::RuntimePlatform::Android, Engine::Platform::RuntimePlatform::IPhonePlayer}) {
     TestSupport::TempDir data;
     Engine::Platform::SetPersistentDataPath(data.Path());
     Engine::Platform::SetCurrentPlatform(platform);

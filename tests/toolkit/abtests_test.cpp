@@ -68,7 +68,15 @@ class CohortProviderTest : public ::testing::Test {
     provider->cohortsDef = &def;
   }
   void Launch() {
-    provider->Setup([this] { ++reads; return saved; }, [this](const std::string& c) { saved = c; ++saves; });
+    provider->Setup(
+        [this] {
+          ++reads;
+          return saved;
+        },
+        [this](const std::string& c) {
+          saved = c;
+          ++saves;
+        });
   }
 
   Engine::Scene scene;

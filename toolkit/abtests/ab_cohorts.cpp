@@ -16,7 +16,8 @@ void ToolkitABCohortProvider::Setup(std::function<std::string()> getSavedCohortD
 std::string ToolkitABCohortProvider::GetPlayerCohort() {
   if (currentCohort_) return *currentCohort_;
   if (!getSavedCohortDelegate_) {
-    Engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate", this);
+    Engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate",
+                       this);
     return std::string();
   }
   currentCohort_ = getSavedCohortDelegate_();
@@ -27,7 +28,8 @@ std::string ToolkitABCohortProvider::GetPlayerCohort() {
 
 void ToolkitABCohortProvider::SetCurrentCohort(const std::string& cohort) {
   if (!saveCohortDelegate_) {
-    Engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate", this);
+    Engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate",
+                       this);
     return;
   }
   currentCohort_ = cohort;
@@ -46,7 +48,8 @@ std::vector<std::string> ToolkitABCohortProvider::GetAvailableCohorts(const ABCo
   return names;
 }
 
-std::string ToolkitABCohortProvider::DrawRandomCohort(Engine::SeededRandom& generator, const ABCohortsDef* def) {
+std::string ToolkitABCohortProvider::DrawRandomCohort(Engine::SeededRandom& generator,
+                                                      const ABCohortsDef* def) {
   const double r = generator.NextDouble();
   const double chance = def ? static_cast<double>(def->cohortPercentageChance) : 0.0;
   std::string result;

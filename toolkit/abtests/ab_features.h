@@ -36,7 +36,9 @@ struct ABFeature {
   std::vector<ABCohortDef> modifierCohort;
 
   static void Reflect(Engine::Fields<ABFeature>& f) {
-    f.Field("id", &ABFeature::id).Field("defaultOn", &ABFeature::defaultOn).Field("modifierCohort", &ABFeature::modifierCohort);
+    f.Field("id", &ABFeature::id)
+        .Field("defaultOn", &ABFeature::defaultOn)
+        .Field("modifierCohort", &ABFeature::modifierCohort);
   }
 };
 
