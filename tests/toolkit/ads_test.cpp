@@ -75,11 +75,12 @@ TEST_F(FakeVideoAdTest, ASecondTapNeverCompletesTheShowAgain) {
                                       {&UIFakeVideoAd::Finish, &UIFakeVideoAd::Skip},
                                       {&UIFakeVideoAd::Skip, &UIFakeVideoAd::Finish},
                                       {&UIFakeVideoAd::Skip, &UIFakeVideoAd::Skip}};
-  for (const auto& [first, second] : taps) {
+  for (const auto& tap : taps) {
     results.clear();
-    ad->Show(Record());
-    (ad->*first)();
-    (ad->*second)();
+    UIFakeVideoAd& panel = *ad;
+    panel.Show(Record());
+    (panel.*tap.first)();
+    (panel.*tap.second)();
     EXPECT_EQ(results.size(), 1u);
   }
 }
