@@ -201,7 +201,7 @@ std::vector<Case> Cases() {
 }
 
 // Services that answer at once, with consent applying, so the settings show their privacy button.
-struct ConsentingTavo : Vorn::ImmediateTavo {
+struct ConsentingTavo : VORN::ImmediateTavo {
   void RequestGdprApplicability(std::function<void(bool)> answer) override { answer(true); }
 };
 
@@ -211,7 +211,7 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
     GameFixture::SetUp();
     gl_.Open(540, 960);
     if (IsSkipped() || HasFatalFailure()) return;
-    Vorn::MetaTavo::Use(&services_);
+    VORN::MetaTavo::Use(&services_);
     if (const char* lc = std::getenv("LC_ALL")) savedLanguage_ = lc;
     // The language the localization picks for the device when the game starts.
     setenv("LC_ALL", GetParam().language, 1);
@@ -224,7 +224,7 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
     }
     if (renderer_) renderer_->SetBackend(nullptr);
     GameFixture::TearDown();
-    Vorn::MetaTavo::Use(nullptr);
+    VORN::MetaTavo::Use(nullptr);
     gl_.Close();
     Engine::Platform::SetDevelopmentBuild(TILTCRUSH_DEVELOPMENT_BUILD != 0);
   }

@@ -28,7 +28,8 @@ class GlesBackendTestAd : public TestSupport::ShippedAssetsTest {
     if (IsSkipped() || HasFatalFailure()) return;
     Engine::Platform::SetPersistentDataPath(data_.Path());
     session_ = std::make_unique<Launcher::GameSession>(
-        *db, touches_, Launcher::SessionOptions{.seed = 3, .render = true, .renderBackend = gl_.backend.get()});
+        *db, touches_,
+        Launcher::SessionOptions{.seed = 3, .render = true, .renderBackend = gl_.backend.get()});
     Engine::Screen::SetResolution(gl_.width, gl_.height);  // the screen belongs to the session's scene
   }
   void TearDown() override {
@@ -66,15 +67,18 @@ TEST_F(GlesBackendTestAd, TheRewardedTestAdCoversTheGameWithItsTitleAndGauge) {
   const uint8_t* corner = gl_.Pixel(4, gl_.height - 4);
   EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 40) << "the panel covers the game";
   const Engine::Rect gauge = rectOf("Gauge");
-  const uint8_t* filled = gl_.Pixel(static_cast<int>(gauge.x + gauge.width * 0.1f), static_cast<int>(gauge.y + gauge.height / 2));
+  const uint8_t* filled =
+      gl_.Pixel(static_cast<int>(gauge.x + gauge.width * 0.1f), static_cast<int>(gauge.y + gauge.height / 2));
   EXPECT_GT(filled[1], 150) << "the watched part of the gauge is green";
   EXPECT_GT(filled[1], filled[0] + 40);
-  const uint8_t* left = gl_.Pixel(static_cast<int>(gauge.x + gauge.width * 0.9f), static_cast<int>(gauge.y + gauge.height / 2));
+  const uint8_t* left =
+      gl_.Pixel(static_cast<int>(gauge.x + gauge.width * 0.9f), static_cast<int>(gauge.y + gauge.height / 2));
   EXPECT_LT(left[1], 120) << "what is left to watch is not";
   int lit = 0;
   const Engine::Rect title = rectOf("Title");
   for (int y = static_cast<int>(title.y); y < static_cast<int>(title.y + title.height); ++y)
-    for (int x = static_cast<int>(title.x); x < static_cast<int>(title.x + title.width); ++x) lit += gl_.Pixel(x, y)[1] > 150;
+    for (int x = static_cast<int>(title.x); x < static_cast<int>(title.x + title.width); ++x)
+      lit += gl_.Pixel(x, y)[1] > 150;
   EXPECT_GT(lit, 50) << "the title is written";
 }
 
