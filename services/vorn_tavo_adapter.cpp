@@ -19,9 +19,12 @@ void VornTavoAdapter::Awake() {
       [](const std::string& cohort) { Corva::CorvaAnalytics::SetCohort(cohort); }, this);
 }
 
-// Analytics events carry the cohort, so it is known from the first launch on.
-void VornTavoAdapter::Start() {
-  if (cohortProvider) Corva::CorvaAnalytics::SetCohort(cohortProvider->GetPlayerCohort());
+// Analytics events carry the cohort: the first progression event draws it when nothing did
+// before, so a launch that plays no level (an asset check) stores nothing.
+void VornTavoAdapter::TellAnalyticsTheCohort() {
+  if (cohortSent_ || !cohortProvider) return;
+  cohortSent_ = true;
+  Corva::CorvaAnalytics::SetCohort(cohortProvider->GetPlayerCohort());
 }
 
 std::vector<std::string> VornTavoAdapter::GetAbTests() {
@@ -66,10 +69,12 @@ void VornTavoAdapter::ShowInterstitial(std::function<void()> onComplete) {
 }
 
 void VornTavoAdapter::OnGameStarted(const std::string& levelNumber) {
+  TellAnalyticsTheCohort();
   Corva::CorvaAnalytics::AddProgressionEvent(Corva::ProgressionStatus::Start, levelNumber);
 }
 
 void VornTavoAdapter::OnGameFinished(bool levelComplete, float score, const std::string& levelNumber) {
+  TellAnalyticsTheCohort();
   Corva::CorvaAnalytics::AddProgressionEvent(
       levelComplete ? Corva::ProgressionStatus::Complete : Corva::ProgressionStatus::Fail, levelNumber,
       Vorn::Toolkit::UI::ToInt32Clamped(score));

@@ -5,7 +5,8 @@
 //                    starts it over, and the game always goes on through onComplete
 //   rewarded video — true only for a video watched to the end, which also starts the cap over
 //   cohorts        — drawn once by the cohort provider, kept in the preference store under
-//                    CURRENT_COHORT_SAVE_KEY; the cohort also travels with every analytics event
+//                    CURRENT_COHORT_SAVE_KEY; the cohort also travels with every analytics
+//                    event, so the first level played draws it if nothing asked before
 //   consent        — privacy consent always applies; the settings button opens the
 //                    configuration's privacy-policy address, ShowGDPRBanner its consent page
 //                    (when one is set), through the platform's http(s)-only opener
@@ -37,7 +38,6 @@ class VornTavoAdapter : public Engine::Component, public ITavo {
   Engine::Ref<Ads::VornTavoDef> vornTavoDef;
 
   void Awake() override;
-  void Start() override;
 
   std::vector<std::string> GetAbTests() override;
   std::string GetPlayerCohort() override;
@@ -62,6 +62,11 @@ class VornTavoAdapter : public Engine::Component, public ITavo {
         .Field("vornAdsFrequenciesManager", &VornTavoAdapter::vornAdsFrequenciesManager)
         .Field("vornTavoDef", &VornTavoAdapter::vornTavoDef);
   }
+
+ private:
+  void TellAnalyticsTheCohort();
+
+  bool cohortSent_ = false;
 };
 
 }  // namespace VORN::VornTavo
