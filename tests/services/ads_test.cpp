@@ -92,6 +92,30 @@ TEST_F(AdsTest, ABadGameIdFailsInitializationAndEveryShowFailsAtOnce) {
   EXPECT_FALSE(sdk->BannerShown());
 }
 
+TEST_F(AdsTest, AnEmptyPlacementNeverLoadsAndAFailingConfigurationNeverStarts) {
+  ads.placements[0].fillRate = 0;
+  Build();
+  Seconds(30);
+  EXPECT_FALSE(controller->VideoAdReady());
+  EXPECT_TRUE(controller->RewardedVideoReady());
+
+  Engine::Scene again;
+  ads.failInitialization = true;
+  ads.initializationError = Corva::InitializationError::AD_BLOCKER_DETECTED;
+  auto& go = again.CreateGameObject("Services");
+  go.SetActive(false);
+  go.AddComponent<Corva::CorvaAds>().def = &ads;
+  go.AddComponent<VORN::VornTavo::Ads::VornSdkAdsProvider>().vornTavoDef = &tavo;
+  Engine::LogCapture log;
+  go.SetActive(true);
+  for (int i = 0; i < 30; ++i) again.Frame(0.1f);
+  EXPECT_FALSE(Corva::CorvaAds::IsInitialized());
+  EXPECT_TRUE(log.Has(Engine::LogLevel::Info,
+                      "Corva Ads initialization failed : AD_BLOCKER_DETECTED - "
+                      "initialization refused by the configuration"));
+  scene.MakeCurrent();
+}
+
 TEST_F(AdsTest, iOSReadsItsOwnConfigurationAndEveryOtherPlatformTheAndroidOne) {
   tavo.iosConf.gameId = "999";
   tavo.iosConf.simplePlacementId = "ios_video";
