@@ -15,10 +15,11 @@
 // stops when its owner component is destroyed or its object is deactivated, and with
 // StopCoroutine / StopAllCoroutines.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/coroutine_std.h"
 
 namespace Engine {
 

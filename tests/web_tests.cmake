@@ -1,0 +1,15 @@
+# The unit tests of the web build run under node (the preset's crosscompiling emulator), reading
+# the source tree's assets and fixtures straight from the disk. One node process per test would
+# spend the run starting node; the suites are split into a few shards instead.
+#
+# Left out: what needs a GL context, a window or a sound card (the browser tests cover the page),
+# the checks of the native window's screenshot and sound, and death tests (node cannot fork).
+target_link_options(tiltcrush_tests PRIVATE "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web_env.js" -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+set(web_test_filter "-*GlesBackend*:ScreenshotCheck.*:SoundCheck.*:UISampleCheck.*:*DeathTest*")
+set(web_test_shards 2)
+math(EXPR last_shard "${web_test_shards} - 1")
+foreach(shard RANGE ${last_shard})
+  add_test(NAME web.unit_tests.${shard} COMMAND tiltcrush_tests --gtest_filter=${web_test_filter})
+  set_tests_properties(web.unit_tests.${shard} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "GTEST_TOTAL_SHARDS=${web_test_shards};GTEST_SHARD_INDEX=${shard}")
+endforeach()
