@@ -11,10 +11,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
+#include "engine/web/web_platform.h"
 
 #if defined(__linux__)
 extern char** environ;
@@ -69,9 +66,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 bool PlatformOpen(const std::string& url) {
 #if defined(__EMSCRIPTEN__)
-  // clang-format off
-  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
-  // clang-format on
+  Web::OpenInNewTab(url);
   return true;
 #elif defined(__linux__)
   // argv, never a command line: the address cannot be read as anything but one argument.
@@ -92,6 +87,16 @@ bool PlatformOpen(const std::string& url) {
 #endif
 }
 
+Vibrator& InstalledVibrator() {
+  static Vibrator vibrator;
+  return vibrator;
+}
+
+std::function<void()>& WrittenHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 bool& Development() {
   static bool development = TILTCRUSH_DEVELOPMENT_BUILD != 0;
   return development;
@@ -110,6 +115,11 @@ void SetPersistentDataPath(std::string path) {
 }
 
 std::string DeviceLanguage() {
+#if defined(__EMSCRIPTEN__)
+  // The browser's first preferred language ("pt-BR" -> "pt"); the page has no locale variables.
+  std::string language = Web::BrowserLanguage();
+  if (!language.empty()) return language.substr(0, language.find_first_of("-_"));
+#endif
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
     if (!v || !*v) continue;
@@ -172,6 +182,27 @@ bool OpenURL(const std::string& url) {
 
 void SetUrlOpener(UrlOpener opener) {
   InstalledOpener() = std::move(opener);
+}
+
+bool Vibrate(int64_t milliseconds) {
+  if (const Vibrator& vibrator = InstalledVibrator()) return vibrator(milliseconds);
+#if defined(__EMSCRIPTEN__)
+  return Web::Vibrate(milliseconds);
+#else
+  return false;
+#endif
+}
+
+void SetVibrator(Vibrator vibrator) {
+  InstalledVibrator() = std::move(vibrator);
+}
+
+void PersistentDataWritten() {
+  if (const auto& hook = WrittenHook()) hook();
+}
+
+void SetPersistentDataWrittenHook(std::function<void()> hook) {
+  WrittenHook() = std::move(hook);
 }
 
 }  // namespace Engine::Platform

@@ -11,7 +11,12 @@
 //                        with a warning. No shell ever sees the address: on Linux xdg-open is
 //                        spawned with it as its single argument, in the browser a new tab opens.
 //                        SetUrlOpener replaces that last step (tests, tools); the check stays.
+//   Vibrate            — a pulse of the device's vibrator where the platform has one to offer
+//                        directly (the browser's vibration call); SetVibrator replaces it
+//   PersistentDataWritten — every writer of the persistent data folder calls it after a save;
+//                        the browser build copies the folder to IndexedDB from there
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,5 +48,14 @@ bool OpenURL(const std::string& url);
 // Null goes back to the platform's own opener.
 using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
+
+// False when there is no vibrator to call (every native build: phones go through their own
+// bridges, see toolkit/vibration).
+bool Vibrate(int64_t milliseconds);
+using Vibrator = std::function<bool(int64_t milliseconds)>;
+void SetVibrator(Vibrator vibrator);  // null: the platform's own
+
+void PersistentDataWritten();
+void SetPersistentDataWrittenHook(std::function<void()> hook);
 
 }  // namespace Engine::Platform

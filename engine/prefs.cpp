@@ -117,6 +117,8 @@ void PlayerPrefs::Save() {
   std::string error;
   if (!Files::WriteAllTextAtomic(FilePath(), Loaded().data.dump(2), &error))
     Log::Error("Preferences could not be saved: " + error);
+  else
+    Platform::PersistentDataWritten();
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/log.h"
+#include "engine/web/web_platform.h"
 
 namespace Engine {
 namespace {
@@ -112,6 +113,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   glfwSetCharCallback(h, [](GLFWwindow* w, unsigned int codepoint) {
     From(w)->input_.OnCharacter(static_cast<char32_t>(codepoint));
   });
+#ifdef __EMSCRIPTEN__
+  window->StartWebEvents();
+  return window;
+#endif
   glfwSetMouseButtonCallback(h, [](GLFWwindow* w, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     double x = 0, y = 0;
@@ -145,6 +150,13 @@ void Window::RequestClose() {
 }
 void Window::PollEvents() {
   glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+  // The browser's back button is the back key, pressed and released.
+  for (int n = Web::TakeBackPresses(); n > 0; --n) {
+    input_.OnKey(Key::Escape, true);
+    input_.OnKey(Key::Escape, false);
+  }
+#endif
 }
 void Window::WaitEvents(double timeoutSeconds) {
   glfwWaitEventsTimeout(timeoutSeconds);
@@ -166,6 +178,10 @@ void Window::OnIconify(bool iconified) {
 }
 
 void Window::OnSizes() {
+#ifdef __EMSCRIPTEN__
+  OnWebSizes();
+  return;
+#endif
   int windowWidth = 0, windowHeight = 0;
   glfwGetWindowSize(handle_, &windowWidth, &windowHeight);
   const int oldWidth = fbWidth_, oldHeight = fbHeight_;

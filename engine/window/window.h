@@ -69,6 +69,10 @@ class Window {
   void OnFocus(bool focused);
   void OnIconify(bool iconified);
   void OnSizes();
+  // The browser's touches, mouse, focus, visibility and size (web_events.cpp): its GLFW has no
+  // touches and no high-density canvas.
+  void StartWebEvents();
+  void OnWebSizes();
 
   GLFWwindow* handle_ = nullptr;
   WindowInput input_;
@@ -77,6 +81,7 @@ class Window {
   bool iconified_ = false;
   bool visible_ = true;
   bool focused_ = true;
+  int webTouch_ = -1;  // the browser's identifier of the touch the game follows; -1: none
 };
 
 // The GLFW key code's engine key, or false when the game has no use for it.

@@ -42,16 +42,19 @@ void WindowInput::OnCharacter(char32_t character) {
 
 void WindowInput::OnFocus(bool focused) {
   if (focused) return;
-  if (pointerDown_) {
-    pointerDown_ = false;
-    cancelPending_ = true;
-  }
+  OnCancel();
   // Held keys are let go of, so none sticks; Escape silently, because its release is the back
   // action, which a player switching windows did not ask for.
   KeySet released = keysHeld_;
   released.reset(static_cast<std::size_t>(Key::Escape));
   keysReleased_ |= released;
   keysHeld_.reset();
+}
+
+void WindowInput::OnCancel() {
+  if (!pointerDown_) return;
+  pointerDown_ = false;
+  cancelPending_ = true;
 }
 
 void WindowInput::Poll(InputFrame& out) {

@@ -11,6 +11,7 @@
 //                                   letters, dead keys and input methods are the system's)
 //   OnFocus                       — losing the focus cancels a held touch and lets go of every
 //                                   held key: the release would happen in another window
+//   OnCancel                      — the system took the touch away (a browser's touchcancel)
 //   Poll                          — the TouchSource side: the state, plus the edges and the
 //                                   cancel seen since the last poll (then forgotten)
 
@@ -28,6 +29,7 @@ class WindowInput : public TouchSource {
   void OnKey(Key key, bool down);
   void OnCharacter(char32_t character);
   void OnFocus(bool focused);
+  void OnCancel();
 
   void Poll(InputFrame& out) override;
 

@@ -57,6 +57,8 @@ void PersitantDataUtils::WriteRecordText(const std::string& subPath, const std::
   std::string error;
   if (!Engine::Files::WriteAllTextAtomic(full, text, &error))
     Engine::Log::Error("Cannot save " + full + ": " + error);
+  else
+    Engine::Platform::PersistentDataWritten();
 }
 
 }  // namespace Vorn::Toolkit

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/time.h"
 #include "toolkit/vibration/android_vibration_manager.h"
 #include "toolkit/vibration/scene_statics.h"
@@ -67,6 +68,9 @@ void VibrationManager::Vibrate(VibrationType type) {
       break;
   }
   AndroidVibrationManager::CreateOneShot(duration, amplitude);
+  // Where the platform has a vibrator of its own (a browser's, which knows no amplitudes), it
+  // buzzes for the same length; elsewhere this does nothing.
+  Engine::Platform::Vibrate(duration);
   if (s.LogEnabled) Engine::Log::Info("Vibrate " + VibrationTypeName(type));
 }
 
