@@ -102,6 +102,30 @@ TEST_F(SavedDataTest, ProgressAndSettingsSurviveARestart) {
   EXPECT_EQ(SavedText(), kThreeLevels);
 }
 
+// Each save of the record that reaches the disk tells the platform (the browser build copies
+// the folder to its storage then), the read of a good file does not.
+TEST_F(SavedDataTest, EverySaveOfTheRecordTellsThePlatformAndAReadDoesNot) {
+  int written = 0;
+  Engine::Platform::SetPersistentDataWrittenHook([&written] { ++written; });
+  {
+    Engine::Scene scene;
+    SavedDataController& controller = NewController(scene);
+    SavedDataInventory& inventory =
+        controller.SavedData().inventory;  // a first launch writes its fresh record
+    EXPECT_EQ(written, 1);
+    const int afterFirstRead = written;
+    inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+    controller.SaveData();
+    controller.SaveData();
+    EXPECT_EQ(written, afterFirstRead + 2);
+  }
+  const int beforeRestart = written;
+  Engine::Scene next;
+  NewController(next).SavedData();
+  EXPECT_EQ(written, beforeRestart);
+  Engine::Platform::SetPersistentDataWrittenHook(nullptr);
+}
+
 TEST_F(SavedDataTest, KeysReadBackEqualTheSharedKeysAndNewKeysGoLast) {
   WriteSaved(kThreeLevels);
   Engine::Scene scene;

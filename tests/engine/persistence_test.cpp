@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "support/temp_dir.h"
@@ -64,6 +65,21 @@ TEST_F(PersistenceTest, FailedAtomicWriteKeepsTheOldContent) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 1);
+}
+
+// The browser build copies the data folder to its storage from this hook: every save that
+// reached the disk calls it once, and a failed one does not.
+TEST_F(PersistenceTest, EverySavedPreferenceTellsThePlatformOnceAndAFailedSaveDoesNot) {
+  int written = 0;
+  Platform::SetPersistentDataWrittenHook([&written] { ++written; });
+  PlayerPrefs::SetInt("Color", 2);  // saves at once
+  EXPECT_EQ(written, 1);
+  Files::SetWriteFaultForTests(Files::WriteFault::BeforeRename);
+  LogCapture log;
+  PlayerPrefs::Save();
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  Platform::SetPersistentDataWrittenHook(nullptr);
 }
 
 TEST_F(PersistenceTest, WriteIntoAMissingFolderFailsCleanly) {

@@ -61,6 +61,25 @@ TEST(WindowInputTest, LosingTheFocusCancelsTheTouchAndLetsGoOfTheKeysOnce) {
   EXPECT_FALSE(f.keysReleased.any());
 }
 
+// The browser takes a touch away (a system gesture, an alert): the drag ends as a cancel, keys
+// stay as they are, and a cancel with no touch held is nothing.
+TEST(WindowInputTest, ACancelledTouchEndsTheDragOnceAndLeavesTheKeys) {
+  WindowInput input;
+  input.SetSizes(100, 200, 200, 400);
+  input.OnCancel();
+  EXPECT_FALSE(Poll(input).cancel);
+  input.OnMouseButton(true, 50, 50);
+  input.OnKey(Key::Space, true);
+  Poll(input);
+  input.OnCancel();
+  InputFrame f = Poll(input);
+  EXPECT_TRUE(f.cancel);
+  EXPECT_FALSE(f.pointerDown);
+  EXPECT_TRUE(f.keysHeld.test(static_cast<std::size_t>(Key::Space)));
+  EXPECT_FALSE(f.keysReleased.any());
+  EXPECT_FALSE(Poll(input).cancel);
+}
+
 TEST(WindowInputTest, AKeyTappedBetweenTwoPollsIsSeenGoingDownAndUp) {
   WindowInput input;
   input.OnKey(Key::Escape, true);

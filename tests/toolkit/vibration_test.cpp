@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/scene.h"
 #include "toolkit/vibration/android_vibration_manager.h"
 #include "toolkit/vibration/desktop_java_bridge.h"
@@ -145,6 +146,23 @@ TEST_F(HapticsTest, FirstRequestOfASceneIsPerformed) {
   VibrateAt(0.0, VibrationType::SMALL);
   EXPECT_EQ(OneShots(), 1);
   EXPECT_EQ(capture.Texts(LogLevel::Info), Lines{"Vibrate SMALL"});
+}
+
+// A browser's vibrator (the platform's own) buzzes for each pulse let through, for the type's
+// length; a pulse the throttle drops reaches it no more than the phone's.
+TEST_F(HapticsTest, ThePlatformsVibratorGetsEachPulseLetThroughForItsLength) {
+  std::vector<int64_t> pulses;
+  Engine::Platform::SetVibrator([&pulses](int64_t ms) {
+    pulses.push_back(ms);
+    return true;
+  });
+  VibrateAt(0.0, VibrationType::SMALL);
+  VibrateAt(0.05, VibrationType::SMALL);
+  VibrateAt(0.06, VibrationType::BIG);
+  VibrateAt(1.0, VibrationType::MEDIUM);
+  Engine::Platform::SetVibrator(nullptr);
+  EXPECT_EQ(pulses, (std::vector<int64_t>{25, 300, 100}));
+  EXPECT_EQ(OneShots(), 3);
 }
 
 TEST_F(HapticsTest, DroppedRequestLeavesTheWindowWhereItWas) {
