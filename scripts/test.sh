@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test: in the optimised development build,
 # under AddressSanitizer and UndefinedBehaviorSanitizer, in the release build (no tester
 # shortcuts, full optimisation: the build players get), and built by clang, the compiler of the
-# web build, whose warnings and template rules differ from GCC's. Before building, every C++ file
-# is checked against .clang-format.
+# web build, whose warnings and template rules differ from GCC's; then the web build itself
+# (scripts/web.sh test). Before building, every C++ file is checked against .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,3 +16,9 @@ for preset in dev asan release clang; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+# The browser game: its build, its unit tests under node, and the game in headless Chromium.
+# TILTCRUSH_SKIP_WEB=1 leaves it out (a quick local run).
+if [ "${TILTCRUSH_SKIP_WEB:-0}" != 1 ]; then
+  echo "== web"
+  bash scripts/web.sh test
+fi
