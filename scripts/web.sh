@@ -4,6 +4,7 @@
 #   scripts/web.sh [serve] [PORT]  installs what is missing, builds, serves on 127.0.0.1:PORT (8431)
 #   scripts/web.sh setup           installs what is missing only
 #   scripts/web.sh build           installs what is missing and builds (build/web)
+#   scripts/web.sh bench [N]       builds, runs the crowd benchmark of N characters in Chromium
 #   scripts/web.sh test            builds, runs the unit tests under node and the browser tests
 #                                  (their screenshot: build/web/artifacts/web_menu.png)
 #
@@ -103,6 +104,11 @@ case "$command" in
       echo "== web browser tests skipped: no Chromium or no Puppeteer (scripts/web.sh setup installs them)"
     fi
     ;;
+  bench)
+    setup
+    build
+    (cd web && TILTCRUSH_WEB_BUILD="$root/build/web" node bench.mjs "${2:-500}" "${3:-600}")
+    ;;
   serve)
     port="${2:-$port_default}"
     setup
@@ -112,7 +118,7 @@ case "$command" in
     exec python3 -m http.server --bind 127.0.0.1 "$port" --directory "$root/build/web"
     ;;
   *)
-    echo "usage: scripts/web.sh [serve [PORT] | setup | build | test]" >&2
+    echo "usage: scripts/web.sh [serve [PORT] | setup | build | test | bench [N]]" >&2
     exit 2
     ;;
 esac
