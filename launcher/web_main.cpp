@@ -129,7 +129,9 @@ struct WebBench {
   Launcher::CircleDrag drag;
   std::unique_ptr<Launcher::GameSession> session;
   int64_t frames = 600;
-  int64_t warm = 60;
+  // More than natively: the browser first runs the module through its baseline compiler and
+  // swaps in the optimised code a moment later.
+  int64_t warm = 600;
   std::vector<double> costs;
   double warmup = 0;
   int64_t allocsBefore = 0;

@@ -1,10 +1,11 @@
 // What every browser test needs: the built page served on 127.0.0.1 (a fixed port: the browser's
 // storage belongs to the origin), Debian's Chromium driven headless through Puppeteer with a
 // phone's screen and touch, and a look at the pixels of a screenshot.
-import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -16,21 +17,34 @@ export const origin = `http://127.0.0.1:${port}`;
 // A phone in portrait: the page's canvas is drawn at twice the CSS pixels.
 export const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png' };
+
+// A static server of the build folder. The page is cross-origin isolated (COOP + COEP), which is
+// what gives performance.now() its fine resolution: the benchmark times frames of microseconds.
 export async function startServer() {
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '--directory', buildDir],
-    { stdio: ['ignore', 'ignore', 'pipe'] });
-  let failure = '';
-  server.stderr.on('data', (d) => { failure += d; });
-  for (let i = 0; i < 100; ++i) {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, origin).pathname));
+    const file = join(buildDir, path);
     try {
-      const r = await fetch(`${origin}/tiltcrush.html`);
-      if (r.ok) return server;
-    } catch { /* not up yet */ }
-    if (server.exitCode !== null) break;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  server.kill();
-  throw new Error(`the page server did not start on ${origin}: ${failure}`);
+      if (!file.startsWith(buildDir + sep)) throw new Error('outside the build');
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp',
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve_, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve_);
+  });
+  return { kill: () => server.close() };
 }
 
 export async function launchBrowser() {
