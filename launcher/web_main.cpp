@@ -27,6 +27,8 @@
 #include "launcher/options.h"
 #include "launcher/register_all.h"
 #include "launcher/touch_sources.h"
+#include "toolkit/localization/localization_manager.h"
+#include "toolkit/ui/ui_menus_controller.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 // clang-format off
@@ -45,6 +47,12 @@ EM_JS(void, tc_publish, (double frames, double savedLevel, double wins, int play
   status.ball = [ballX, ballY, ballZ];
   status.tilt = [tiltX, tiltZ];
   window.tiltcrush = status;
+});
+
+EM_JS(void, tc_publish_names, (const char* screen, const char* locale), {
+  const status = Module.tiltcrush || (Module.tiltcrush = {});
+  status.screen = UTF8ToString(screen);
+  status.locale = UTF8ToString(locale);
 });
 
 EM_JS(void, tc_publish_bench, (const char* line), {
@@ -72,6 +80,8 @@ struct WebGame {
   double last = 0;
   int64_t frames = 0;
   int64_t wins = 0;
+  Vorn::Toolkit::UI::UIMenusController* menus = nullptr;
+  std::string shownScreen = "-", shownLocale = "-";
 
   bool Start(const Launcher::Options& options, Engine::AssetDatabase& db) {
     std::string error;
@@ -117,6 +127,19 @@ struct WebGame {
     if (const Section* section = core.CurrentSection(); section && section->rotatingLevel)
       tilt = section->rotatingLevel->CurrentRotation();
     const bool playing = core.GameStateMachine.CurrentState() == &core.GS_STARTED;
+    // The names are handed over only when they change: no string crosses over each frame.
+    std::string screen;
+    if (!menus) menus = session->Scene().FindObjectOfType<Vorn::Toolkit::UI::UIMenusController>();
+    if (menus && !menus->popupStack.empty())
+      if (const auto* top = menus->popupStack.back().Get()) screen = top->GameObject().Name();
+    std::string locale;
+    if (const auto* localization = Vorn::Toolkit::Localization::LocalizationManager::Instance())
+      if (const auto* current = localization->CurrentLocale()) locale = current->languageCode;
+    if (screen != shownScreen || locale != shownLocale) {
+      shownScreen = screen;
+      shownLocale = locale;
+      tc_publish_names(screen.c_str(), locale.c_str());
+    }
     tc_publish(static_cast<double>(frames), app ? static_cast<double>(app->GetPlayerLevel()) : 0.0,
                static_cast<double>(wins), playing ? 1 : 0, ball.x, ball.y, ball.z, tilt.x, tilt.z);
   }

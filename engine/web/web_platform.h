@@ -9,7 +9,9 @@
 //                                storage before `loaded` runs; from then on each
 //                                Platform::PersistentDataWritten syncs it back (StorageSync)
 //   ResumeAudioOnFirstTouch()  — browsers keep sound suspended until the player touches the
-//                                page: the first touch, click or key resumes it
+//                                page: the first touch, click or key resumes it. On the end of
+//                                the touch: a touch's start is no user activation for a phone's
+//                                browser, and Emscripten's own resume listens there
 //   WatchBrowserBack()         — the browser's back button stays on the page and becomes the
 //                                game's back key; TakeBackPresses() counts them since the last call
 

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  closeBrowser, decodePng, launchBrowser, openGame, saveArtifact, savedRecord, share, startServer, status,
-  tapPlay, waitFor, waitFrames,
+  closeBrowser, decodePng, launchBrowser, openGame, saveArtifact, savedRecord, settingsButton, share, startServer,
+  status, tapPlay, waitFor, waitFrames, waitScreen,
 } from './harness.js';
 
 let server;
@@ -51,9 +51,16 @@ describe('the web game', () => {
   });
 
   test('a touch drag up the screen tilts the level and the ball rolls away up the board', async () => {
-    const page = await openGame(browser);
+    const page = await openGame(browser, '', {
+      beforeLoad: () => {
+        window.tcVibrations = [];
+        navigator.vibrate = (ms) => { window.tcVibrations.push(ms); return true; };
+      },
+    });
     await waitFrames(page, 10, 30000);
     await tapPlay(page);
+    // The tap on Play is felt: the light pulse of every control, through the browser's vibrator.
+    assert.deepEqual(await page.evaluate(() => window.tcVibrations), [25]);
     await new Promise((r) => setTimeout(r, 600));  // the ball settles on the floor
     const before = await status(page);
     // As the native game test drags: from a little below the middle, up a sixth of the screen.
@@ -96,6 +103,42 @@ describe('the web game', () => {
     const record = JSON.parse(await savedRecord(page));
     assert.ok(record.inventory && Array.isArray(record.inventory.keys), `a whole record: ${JSON.stringify(record)}`);
     assert.ok(!page.tiltcrushLog.some((line) => /could not|broken|unreadable/i.test(line)), page.tiltcrushLog.join('\n'));
+    await page.close();
+  });
+
+  test('the browser\'s back button and Escape close the settings, and the page stays', async () => {
+    const page = await openGame(browser);
+    await waitScreen(page, 'MainMenu');
+    const address = page.url();
+    for (const back of [() => page.evaluate(() => history.back()), () => page.keyboard.press('Escape')]) {
+      await page.touchscreen.tap(settingsButton.x, settingsButton.y);
+      await waitScreen(page, 'Settings');
+      await back();
+      await waitScreen(page, 'MainMenu');
+    }
+    assert.equal(page.url(), address);
+    await page.close();
+  });
+
+  test('speaks the browser\'s language', async () => {
+    for (const [locale, code] of [['ru-RU', 'ru'], ['ja', 'ja'], ['en-GB', 'en']]) {
+      const page = await openGame(browser, '', { locale });
+      await waitFor(page, () => window.tiltcrush && window.tiltcrush.locale, 'a locale', 20000);
+      assert.equal((await status(page)).locale, code, locale);
+      await page.close();
+    }
+  });
+
+  test('sound held back by the browser starts on the first touch', async () => {
+    const page = await openGame(browser);
+    await waitFrames(page, 10, 30000);
+    // As a phone's browser starts it: suspended until the player touches the page.
+    const states = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+    await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
+    assert.deepEqual(await states(), ['suspended']);
+    await page.touchscreen.tap(180, 320);
+    await waitFor(page, () => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'),
+      'the sound running after a touch', 5000);
     await page.close();
   });
 

@@ -49,9 +49,11 @@ export async function startServer() {
 
 export async function launchBrowser() {
   const profile = mkdtempSync(join(tmpdir(), 'tiltcrush-chromium-'));
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required',
+  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader',
     '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  // Sound may start before a touch; the test of the first touch holds it back itself.
+  args.push('--autoplay-policy=no-user-gesture-required');
   // Chromium's sandbox cannot start for root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -69,9 +71,19 @@ export async function closeBrowser(browser) {
 }
 
 // A page of the game with a phone's screen; its console is kept for the failure messages.
-export async function openGame(browser, query = '', { newWindow = false } = {}) {
+// locale: the browser's language (navigator.language); beforeLoad: a script run in the page
+// before the game's own.
+export async function openGame(browser, query = '', { newWindow = false, locale = '', beforeLoad = null } = {}) {
   const page = newWindow ? await newWindowPage(browser) : await browser.newPage();
   await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
+  if (locale) {
+    // A phone set to another language: what the page reads of it.
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => l });
+      Object.defineProperty(Navigator.prototype, 'languages', { get: () => [l] });
+    }, locale);
+  }
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   page.tiltcrushLog = [];
   page.on('console', (m) => page.tiltcrushLog.push(m.text()));
   page.on('pageerror', (e) => page.tiltcrushLog.push(`page error: ${e.message}`));
@@ -141,6 +153,12 @@ export function share(picture, rect, test) {
 
 // Where the main menu's Play button sits on the phone's screen (assets/scenes/Game.json).
 export const playButton = { x: phone.width * 0.5, y: phone.height * 0.728 };
+
+export const settingsButton = { x: 63, y: 40 };
+
+export async function waitScreen(page, name) {
+  await waitFor(page, (n) => window.tiltcrush && window.tiltcrush.screen === n, `the screen ${name}`, 20000, name);
+}
 
 export async function tapPlay(page) {
   await page.touchscreen.tap(playButton.x, playButton.y);
