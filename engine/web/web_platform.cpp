@@ -112,15 +112,17 @@ void RunLater(void* arg) {
   later->call();
 }
 
+void StartSync(StorageSync::Done done) {
+  SyncDone() = std::move(done);
+  tc_sync_idbfs(TableIndex(OnSynced));
+}
+
+void CallLater(double seconds, std::function<void()> call) {
+  emscripten_async_call(RunLater, new Later{std::move(call)}, static_cast<int>(seconds * 1000));
+}
+
 StorageSync& Sync() {
-  static StorageSync sync(StorageSync::Backend{[](StorageSync::Done done) {
-                                                 SyncDone() = std::move(done);
-                                                 tc_sync_idbfs(TableIndex(OnSynced));
-                                               },
-                                               [](double seconds, std::function<void()> call) {
-                                                 emscripten_async_call(RunLater, new Later{std::move(call)},
-                                                                       static_cast<int>(seconds * 1000));
-                                               }});
+  static StorageSync sync(StorageSync::Backend{StartSync, CallLater});
   return sync;
 }
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
   closeBrowser, decodePng, launchBrowser, openGame, saveArtifact, savedRecord, settingsButton, share, startServer,
-  status, tapPlay, waitFor, waitFrames, waitScreen,
+  status, tapPlay, until, vibrationToggle, waitFor, waitFrames, waitScreen,
 } from './harness.js';
 
 let server;
@@ -103,6 +103,34 @@ describe('the web game', () => {
     const record = JSON.parse(await savedRecord(page));
     assert.ok(record.inventory && Array.isArray(record.inventory.keys), `a whole record: ${JSON.stringify(record)}`);
     assert.ok(!page.tiltcrushLog.some((line) => /could not|broken|unreadable/i.test(line)), page.tiltcrushLog.join('\n'));
+    await page.close();
+  });
+
+  test('a save the browser\'s storage refuses is logged and retried, and the stored record stays whole', async () => {
+    const page = await openGame(browser);
+    await waitScreen(page, 'MainMenu');
+    // The next copy to IndexedDB fails, as it does when the quota is full.
+    await page.evaluate(() => {
+      const reconcile = IDBFS.reconcile;
+      let failures = 1;
+      IDBFS.reconcile = (src, dst, callback) => (dst.type === 'remote' && failures-- > 0
+        ? callback(new Error('QuotaExceededError')) : reconcile(src, dst, callback));
+    });
+    await page.touchscreen.tap(settingsButton.x, settingsButton.y);
+    await waitScreen(page, 'Settings');
+    await page.touchscreen.tap(vibrationToggle.x, vibrationToggle.y);  // switched off: saved at once
+    await until(() => page.tiltcrushLog.some((line) => /could not be stored.*retrying/.test(line)),
+      'the refused save is logged');
+    // Meanwhile the browser keeps the record as it was before: another page reads it whole.
+    const meanwhile = await openGame(browser);
+    await waitFrames(meanwhile, 5, 30000);
+    assert.equal(JSON.parse(await savedRecord(meanwhile)).vibrationEnabled, true, 'the previous record');
+    await meanwhile.close();
+    await new Promise((r) => setTimeout(r, 3000));  // the retry
+    const later = await openGame(browser);
+    await waitFrames(later, 5, 30000);
+    assert.equal(JSON.parse(await savedRecord(later)).vibrationEnabled, false, 'the retried save arrived');
+    await later.close();
     await page.close();
   });
 

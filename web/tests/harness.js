@@ -155,6 +155,16 @@ export function share(picture, rect, test) {
 export const playButton = { x: phone.width * 0.5, y: phone.height * 0.728 };
 
 export const settingsButton = { x: 63, y: 40 };
+export const vibrationToggle = { x: 180, y: 267 };  // on the Settings screen
+
+// Polls a condition on the test's side (the page's console, say).
+export async function until(condition, what, timeout = 10000) {
+  for (const end = Date.now() + timeout; Date.now() < end;) {
+    if (await condition()) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${what}: not within ${timeout} ms`);
+}
 
 export async function waitScreen(page, name) {
   await waitFor(page, (n) => window.tiltcrush && window.tiltcrush.screen === n, `the screen ${name}`, 20000, name);
