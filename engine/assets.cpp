@@ -5,12 +5,16 @@
 #include <map>
 
 #include "engine/files.h"
+#include "engine/json_read.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_settings.h"
 
 namespace Engine {
 namespace {
 AssetDatabase* g_current = nullptr;
+
+// The whole game scene is 125 kB of JSON; a file a hundred times that is a mistake.
+constexpr std::size_t kMaxAssetFileBytes = std::size_t{16} << 20;
 
 bool ReadVector3(const Json& j, Vector3& out, ReadContext& ctx) {
   const int before = ctx.ProblemCount();
@@ -101,8 +105,10 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
   std::vector<PendingFields> pending;
   for (const auto& relative : files) {
     std::string text;
-    if (Files::ReadAllText(folder + "/" + relative, text) != Files::ReadStatus::Ok) {
-      problems_.push_back({relative, "", "cannot read the file"});
+    std::string why;
+    if (Files::ReadAllText(folder + "/" + relative, text, kMaxAssetFileBytes, &why) !=
+        Files::ReadStatus::Ok) {
+      problems_.push_back({relative, "", "cannot read the file" + (why.empty() ? "" : ": " + why)});
       continue;
     }
     LoadFile(relative, text, pending);
@@ -150,10 +156,9 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
 void AssetDatabase::LoadFile(const std::string& relative, const std::string& text,
                              std::vector<PendingFields>& pending) {
   auto doc = std::make_unique<Json>();
-  try {
-    *doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    problems_.push_back({relative, "", std::string("malformed JSON: ") + e.what()});
+  JsonError error;
+  if (!ParseJson(text, *doc, error)) {
+    problems_.push_back({relative, error.pointer, error.message});
     return;
   }
   const Json& j = *doc;

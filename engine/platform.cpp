@@ -108,10 +108,47 @@ const std::string& PersistentDataPath() {
   return DataPath();
 }
 
+namespace {
+struct DataFolderClaim {
+  Files::FolderLock lock;
+  bool writable = true;
+};
+DataFolderClaim& Claim() {
+  static DataFolderClaim claim;
+  return claim;
+}
+}  // namespace
+
 void SetPersistentDataPath(std::string path) {
   DataPath() = std::move(path);
+  Claim() = DataFolderClaim{};
   Files::CreateDirectories(DataPath());
   PlayerPrefs::Reload();
+}
+
+bool ClaimPersistentDataPath() {
+  DataFolderClaim& claim = Claim();
+  const std::string& folder = PersistentDataPath();
+#ifndef __EMSCRIPTEN__
+  // In the browser the storage belongs to the page's own file system, with nobody else to
+  // keep out: there the last tab to write wins.
+  if (claim.lock.Held()) return true;
+  claim.lock = Files::FolderLock::TryTake(folder);
+  if (claim.lock.Busy()) {
+    claim.writable = false;
+    Log::Warning("Another game is using " + folder + ": this one plays on without saving");
+    return false;
+  }
+  // A folder that takes no lock is written as before; only the holder of a lock may tidy it.
+  if (!claim.lock.Held()) return true;
+#endif
+  if (const int removed = Files::RemoveStaleTemporaryFiles(folder))
+    Log::Info("Removed " + std::to_string(removed) + " temporary file(s) of unfinished saves in " + folder);
+  return true;
+}
+
+bool PersistentDataWritable() {
+  return Claim().writable;
 }
 
 std::string DeviceLanguage() {

@@ -26,7 +26,17 @@
 namespace Engine::Platform {
 
 const std::string& PersistentDataPath();
-void SetPersistentDataPath(std::string path);  // also reloads the preference store
+// Also reloads the preference store, and lets go of a claim on the previous folder.
+void SetPersistentDataPath(std::string path);
+
+// Claims the data folder for this process, once at start: an advisory lock on the folder, held
+// until the process ends or the folder changes, then the removal of the temporary files that
+// killed saves left there. False when another game holds the folder: this one then plays on
+// without writing anything there (saved record and preferences stay in memory) and says so
+// with a warning; waiting instead would leave a second window, or a second browser tab, frozen
+// with no word of why. Without a claim (tests, tools) writing is allowed.
+bool ClaimPersistentDataPath();
+bool PersistentDataWritable();
 
 std::string DeviceLanguage();
 bool IsDevelopmentBuild();

@@ -1,14 +1,22 @@
 #include "engine/prefs.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_read.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 
 namespace Engine {
 namespace {
 using Json = nlohmann::json;
+
+// A few keys of settings and cohorts; anything near this size is not ours.
+constexpr std::size_t kMaxPrefsBytes = std::size_t{1} << 20;
 
 struct Store {
   bool loaded = false;
@@ -31,15 +39,17 @@ Store& Loaded() {
   s.loaded = true;
   s.data = EmptyData();
   std::string text;
-  const auto status = Files::ReadAllText(PlayerPrefs::FilePath(), text);
+  std::string why;
+  const auto status = Files::ReadAllText(PlayerPrefs::FilePath(), text, kMaxPrefsBytes, &why);
   if (status == Files::ReadStatus::Missing) return s;
   if (status != Files::ReadStatus::Ok) {
     Log::Warning("Preferences file cannot be read, starting with empty preferences: " +
-                 PlayerPrefs::FilePath());
+                 PlayerPrefs::FilePath() + (why.empty() ? "" : " (" + why + ")"));
     return s;
   }
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+  Json parsed;
+  JsonError error;
+  if (!ParseJson(text, parsed, error) || !parsed.is_object()) {
     Log::Warning("Preferences file is damaged, starting with empty preferences: " + PlayerPrefs::FilePath());
     return s;
   }
@@ -72,13 +82,26 @@ void PlayerPrefs::Reload() {
 int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
   const Json& ints = Loaded().data["ints"];
   auto it = ints.find(key);
-  return it != ints.end() && it->is_number_integer() ? it->get<int32_t>() : defaultValue;
+  if (it == ints.end() || !it->is_number_integer()) return defaultValue;
+  // A hand-edited file may hold any integer; one that no int32_t holds is not ours.
+  if (it->is_number_unsigned()) {
+    const auto v = it->get<uint64_t>();
+    return v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(v)
+                                                                           : defaultValue;
+  }
+  const auto v = it->get<int64_t>();
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()
+             ? static_cast<int32_t>(v)
+             : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
   const Json& floats = Loaded().data["floats"];
   auto it = floats.find(key);
-  return it != floats.end() && it->is_number() ? it->get<float>() : defaultValue;
+  if (it == floats.end() || !it->is_number()) return defaultValue;
+  const double v = it->get<double>();
+  return std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(v)
+                                                                                : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -114,6 +137,7 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
+  if (!Platform::PersistentDataWritable()) return;  // another game holds the folder
   std::string error;
   if (!Files::WriteAllTextAtomic(FilePath(), Loaded().data.dump(2), &error))
     Log::Error("Preferences could not be saved: " + error);

@@ -118,6 +118,12 @@ void FieldTraits<std::string>::Read(const Json& j, std::string& v, ReadContext& 
   v = j.get<std::string>();
 }
 
+void detail::BoundProblem(int64_t value, DesignerLimits::Bound bound, ReadContext& ctx) {
+  ctx.Problem(std::to_string(value) + " is outside " + std::to_string(bound.min) + ".." +
+              std::to_string(bound.max) + ", the range this count may take; " +
+              std::to_string(value < bound.min ? bound.min : bound.max) + " is used");
+}
+
 namespace {
 template <int N>
 bool ReadFloats(const Json& j, float* out, ReadContext& ctx) {
@@ -125,14 +131,16 @@ bool ReadFloats(const Json& j, float* out, ReadContext& ctx) {
     ctx.Problem("expected a list of " + std::to_string(N) + " numbers");
     return false;
   }
+  const int before = ctx.ProblemCount();
   for (int i = 0; i < N; ++i) {
     if (!j[static_cast<std::size_t>(i)].is_number()) {
       ctx.Problem("expected a list of " + std::to_string(N) + " numbers");
       return false;
     }
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    ReadContext::Scope scope(ctx, static_cast<std::size_t>(i));
+    FieldTraits<float>::Read(j[static_cast<std::size_t>(i)], out[i], ctx);
   }
-  return true;
+  return ctx.ProblemCount() == before;
 }
 
 int HexDigit(char c) {
@@ -180,11 +188,13 @@ void FieldTraits<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {0, 0, 0, 1};
+    const int before = ctx.ProblemCount();
     for (std::size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return ctx.Problem("expected colour components as numbers");
-      c[i] = j[i].get<float>();
+      ReadContext::Scope scope(ctx, i);
+      FieldTraits<float>::Read(j[i], c[i], ctx);
     }
-    v = {c[0], c[1], c[2], c[3]};
+    if (ctx.ProblemCount() == before) v = {c[0], c[1], c[2], c[3]};
     return;
   }
   ctx.Problem("expected a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\"");
@@ -219,7 +229,7 @@ void FieldTraits<MethodArg>::Read(const Json& j, MethodArg& v, ReadContext& ctx)
     v.f = static_cast<float>(v.i);
   } else if (j.is_number()) {
     v.type = MethodArgType::Float;
-    v.f = j.get<float>();
+    FieldTraits<float>::Read(j, v.f, ctx);
   } else if (j.is_string()) {
     v.type = MethodArgType::String;
     v.s = j.get<std::string>();

@@ -20,8 +20,10 @@
 // Only declared fields are read from assets and copied by Instantiate; everything else starts
 // at its construction value in every copy, which is what runtime state wants.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/designer_limits.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/method.h"
@@ -164,17 +167,36 @@ struct FieldTraits<V, std::enable_if_t<std::is_same_v<V, bool>>> {
   static void Copy(V& d, const V& s, const CloneMap&) { d = s; }
 };
 
+// Integers out of the field's range are problems, never wrapped: a typo of a few digits must
+// not turn into a negative count.
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
   static void Read(const Json& j, V& v, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-      v = j.get<V>();
-    } else if (j.is_number_float() &&
-               j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
-      v = static_cast<V>(j.get<double>());
+    using Limits = std::numeric_limits<V>;
+    bool inRange = false;
+    if (j.is_number_unsigned()) {
+      const uint64_t u = j.get<uint64_t>();
+      inRange = u <= static_cast<uint64_t>(Limits::max());
+      if (inRange) v = static_cast<V>(u);
+    } else if (j.is_number_integer()) {
+      const int64_t i = j.get<int64_t>();
+      inRange = (Limits::is_signed || i >= 0) &&
+                (!Limits::is_signed || i >= static_cast<int64_t>(Limits::min())) &&
+                (i < 0 || static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max()));
+      if (inRange) v = static_cast<V>(i);
+    } else if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (d != std::floor(d)) return ctx.Problem("expected an integer");
+      // 2^digits is exact in a double, unlike the type's largest value.
+      const double limit = std::ldexp(1.0, Limits::digits);
+      inRange = d < limit && d >= (Limits::is_signed ? -limit : 0.0);
+      if (inRange) v = static_cast<V>(d);
     } else {
-      ctx.Problem("expected an integer");
+      return ctx.Problem("expected an integer");
     }
+    if (!inRange)
+      ctx.Problem("expected an integer from " + std::to_string(Limits::min()) + " to " +
+                  std::to_string(Limits::max()));
   }
   static void Copy(V& d, const V& s, const CloneMap&) { d = s; }
 };
@@ -183,7 +205,10 @@ template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
   static void Read(const Json& j, V& v, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Problem("expected a number");
-    v = j.get<V>();
+    const double d = j.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<V>::max()))
+      return ctx.Problem("the number is too large for this field");
+    v = static_cast<V>(d);
   }
   static void Copy(V& d, const V& s, const CloneMap&) { d = s; }
 };
@@ -339,6 +364,26 @@ struct FieldTraits<Event<Args...>> {
 
 // ---- field lists ---------------------------------------------------------------------------
 
+namespace detail {
+void BoundProblem(int64_t value, DesignerLimits::Bound bound, ReadContext& ctx);
+
+template <class I>
+requires std::is_integral_v<I>
+void HoldToBound(I& value, DesignerLimits::Bound bound, ReadContext& ctx) {
+  const auto v = static_cast<int64_t>(value);
+  if (v >= bound.min && v <= bound.max) return;
+  BoundProblem(v, bound, ctx);
+  value = static_cast<I>(v < bound.min ? bound.min : bound.max);
+}
+template <class I>
+void HoldToBound(std::vector<I>& values, DesignerLimits::Bound bound, ReadContext& ctx) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ReadContext::Scope scope(ctx, i);
+    HoldToBound(values[i], bound, ctx);
+  }
+}
+}  // namespace detail
+
 template <class T>
 class Fields {
  public:
@@ -349,6 +394,24 @@ class Fields {
     info_.fields.push_back(FieldInfo{std::move(name),
                                      [member](void* owner, const Json& j, ReadContext& ctx) {
                                        FieldTraits<M>::Read(j, static_cast<T*>(owner)->*member, ctx);
+                                     },
+                                     [member](void* dst, const void* src, const CloneMap& map) {
+                                       FieldTraits<M>::Copy(static_cast<T*>(dst)->*member,
+                                                            static_cast<const T*>(src)->*member, map);
+                                     }});
+    return *this;
+  }
+
+  // An integer setting, or a list of them, that counts things: a value outside bound is a
+  // problem at load (file and pointer) and is held to the bound (engine/designer_limits.h).
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> Fields& Field(std::string name, M C::*member,
+                                                 DesignerLimits::Bound bound) {
+    info_.fields.push_back(FieldInfo{std::move(name),
+                                     [member, bound](void* owner, const Json& j, ReadContext& ctx) {
+                                       M& value = static_cast<T*>(owner)->*member;
+                                       FieldTraits<M>::Read(j, value, ctx);
+                                       detail::HoldToBound(value, bound, ctx);
                                      },
                                      [member](void* dst, const void* src, const CloneMap& map) {
                                        FieldTraits<M>::Copy(static_cast<T*>(dst)->*member,

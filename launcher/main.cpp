@@ -224,6 +224,7 @@ int main(int argc, char** argv) {
 
   if (options.checkAssets)
     return Launcher::CheckAssets(options.assetsFolder, BuildHost, std::cout) == 0 ? 0 : 1;
+  Engine::Platform::ClaimPersistentDataPath();
 
   Engine::AssetDatabase db;
   if (!LoadAssets(options, db)) return 1;

@@ -41,10 +41,15 @@ float MinMaxFloat::Pick() const {
 }
 
 void FieldTraits<MinMaxFloat>::Read(const Json& j, MinMaxFloat& v, ReadContext& ctx) {
+  float a = 0, b = 0;
+  const int before = ctx.ProblemCount();
   if (j.is_number()) {
-    v = MinMaxFloat(j.get<float>());
+    FieldTraits<float>::Read(j, a, ctx);
+    if (ctx.ProblemCount() == before) v = MinMaxFloat(a);
   } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    v = MinMaxFloat(j[0].get<float>(), j[1].get<float>());
+    FieldTraits<float>::Read(j[0], a, ctx);
+    FieldTraits<float>::Read(j[1], b, ctx);
+    if (ctx.ProblemCount() == before) v = MinMaxFloat(a, b);
   } else {
     ctx.Problem("expected a number or [min, max]");
   }
@@ -65,13 +70,13 @@ void ParticleMainModule::Reflect(Fields<ParticleMainModule>& f) {
       .Field("startColor", &ParticleMainModule::startColor)
       .Field("startColorChoices", &ParticleMainModule::startColorChoices)
       .Field("gravityModifier", &ParticleMainModule::gravityModifier)
-      .Field("maxParticles", &ParticleMainModule::maxParticles)
+      .Field("maxParticles", &ParticleMainModule::maxParticles, DesignerLimits::kParticles)
       .Field("simulationSpace", &ParticleMainModule::simulationSpace);
 }
 
 void ParticleBurst::Reflect(Fields<ParticleBurst>& f) {
   f.Field("time", &ParticleBurst::time)
-      .Field("count", &ParticleBurst::count)
+      .Field("count", &ParticleBurst::count, DesignerLimits::kParticles)
       .Field("cycles", &ParticleBurst::cycles)
       .Field("interval", &ParticleBurst::interval);
 }

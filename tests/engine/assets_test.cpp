@@ -116,6 +116,39 @@ TEST_F(AssetsTest, InheritedSettingsAreReadAndCopied) {
   EXPECT_EQ(copy.target.Get(), &copy.Transform());
 }
 
+// Brackets nested past any depth a designer writes, as a hostile or broken file would.
+const char* DeepArrays() {
+  static const std::string text = R"({"type": "Tuning", "fields": {"counts": )" + std::string(100000, '[') +
+                                  std::string(100000, ']') + "}}";
+  return text.c_str();
+}
+const char* DeepArraysPointer() {
+  static const std::string pointer = [] {
+    std::string p = "/fields/counts";
+    for (int i = 0; i < 126; ++i) p += "/0";
+    return p;
+  }();
+  return pointer.c_str();
+}
+// Template children nested 100 objects deep: past the depth bound at the 64th object.
+const char* DeepChildren() {
+  static const std::string text = [] {
+    std::string t = R"({"type": "Template", "root": {"name": "Top")";
+    for (int i = 0; i < 100; ++i) t += R"(, "children": [{"name": "Child")";
+    for (int i = 0; i < 100; ++i) t += "}]";
+    return t + "}}";
+  }();
+  return text.c_str();
+}
+const char* DeepChildrenPointer() {
+  static const std::string pointer = [] {
+    std::string p = "/root";
+    for (int i = 0; i < 63; ++i) p += "/children/0";
+    return p + "/children";
+  }();
+  return pointer.c_str();
+}
+
 struct ProblemCase {
   const char* name;
   const char* file;
@@ -162,7 +195,23 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"type": "Template", "root": {"components": [{"type": "Zzz"}]}})",
                     "/root/components/0/type", "unknown component type"},
         ProblemCase{"UnknownObjectMember", "p.json", R"({"type": "Template", "root": {"colour": 1}})",
-                    "/root/colour", "unknown member"}),
+                    "/root/colour", "unknown member"},
+        ProblemCase{"NumberNoDoubleHolds", "t.json",
+                    R"({"type": "Tuning", "fields": {"counts": [1, 1e400]}})", "/fields/counts/1",
+                    "number out of range"},
+        ProblemCase{"NumberNoFloatHolds", "t.json", R"({"type": "Tuning", "fields": {"speed": -1e300}})",
+                    "/fields/speed", "too large"},
+        ProblemCase{"IntegerNoInt32Holds", "t.json", R"({"type": "Tuning", "fields": {"counts": [3e9]}})",
+                    "/fields/counts/0", "expected an integer from"},
+        ProblemCase{"IntegerTooLargeForAnyInteger", "t.json",
+                    R"({"type": "Tuning", "fields": {"counts": [18446744073709551615]}})", "/fields/counts/0",
+                    "expected an integer from"},
+        ProblemCase{"IntegerFromAHugeNumber", "t.json",
+                    R"({"type": "Tuning", "fields": {"counts": [1e300]}})", "/fields/counts/0",
+                    "expected an integer from"},
+        ProblemCase{"DeepNesting", "t.json", DeepArrays(), DeepArraysPointer(), "nest more than"},
+        ProblemCase{"DeepTemplateChildren", "p.json", DeepChildren(), DeepChildrenPointer(),
+                    "nest more than"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AssetsFolderTest, MissingFolderIsAProblem) {
