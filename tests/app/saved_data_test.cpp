@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/register_types.h"
 #include "engine/engine.h"
@@ -231,7 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"CountOutOfRange",
                    R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[9223372036854775808]}})",
                    "inventory.values[0]: expected a smaller integer", ""},
-        BrokenFile{"NotAnObject", "[]", "the record: expected an object", ""}),
+        BrokenFile{"NotAnObject", "[]", "the record: expected an object", ""},
+        BrokenFile{"DeeplyNestedArrays",
+                   R"({"inventory":{"keys":)" + std::string(200000, '[') + std::string(200000, ']') + "}}",
+                   "", "arrays and objects nest more than 128 levels deep"},
+        BrokenFile{"DeeplyNestedObjects",
+                   [] {
+                     std::string text = R"({"inventory":)";
+                     for (int i = 0; i < 100000; ++i) text += R"({"keys":)";
+                     return text + "[]" + std::string(100001, '}');
+                   }(),
+                   "", "arrays and objects nest more than 128 levels deep"},
+        BrokenFile{"NumberNoDoubleHolds", R"({"inventory":{"keys":[],"values":[1e400]}})", "",
+                   "/inventory/values/0: number out of range"}),
     [](const testing::TestParamInfo<BrokenFile>& test) { return std::string(test.param.name); });
 
 TEST_F(SavedDataTest, FileThatCannotBeReadIsLeftAloneWhileTheGamePlaysOnAFreshRecord) {
@@ -247,6 +261,42 @@ TEST_F(SavedDataTest, FileThatCannotBeReadIsLeftAloneWhileTheGamePlaysOnAFreshRe
   EXPECT_TRUE(capture.Has(LogLevel::Error, "Cannot read " + SavePath()));
   EXPECT_EQ(updates, 0);
   EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+}
+
+TEST_F(SavedDataTest, SpecialFilesAreLeftAloneWhileTheGamePlaysOnAFreshRecord) {
+  // A FIFO would block the start for ever; a link to an endless device would be read until
+  // memory runs out; a file of megabytes is no record of ours.
+  const auto makeFifo = [this] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0); };
+  const auto makeEndless = [this] { std::filesystem::create_symlink("/dev/zero", SavePath()); };
+  const auto makeHuge = [this] { WriteSaved(kThreeLevels + std::string(2 << 20, ' ')); };
+  for (const auto& make : {std::function<void()>(makeFifo), std::function<void()>(makeEndless),
+                           std::function<void()>(makeHuge)}) {
+    std::filesystem::remove(SavePath());
+    make();
+    const auto before = std::filesystem::symlink_status(SavePath()).type();
+    Engine::LogCapture capture;
+    Engine::Scene scene;
+    ExpectFreshRecord(NewController(scene).SavedData());
+    EXPECT_EQ(capture.CountLevel(LogLevel::Error), 1);
+    EXPECT_EQ(std::filesystem::symlink_status(SavePath()).type(), before);
+  }
+}
+
+TEST_F(SavedDataTest, InventoryListsPastTheBoundKeepTheirFirstEntries) {
+  std::string keys = R"({"type":11,"id":""})", values = "7";
+  for (int i = 1; i < 20000; ++i) {
+    keys += R"(,{"type":1,"id":")" + std::to_string(i) + R"("})";
+    values += ",1";
+  }
+  WriteSaved(R"({"inventory":{"keys":[)" + keys + R"(],"values":[)" + values + "]}}");
+  Engine::LogCapture capture;
+  Engine::Scene scene;
+  const SavedData& record = NewController(scene).SavedData();
+  EXPECT_EQ(record.inventory.Count(), Vorn::Toolkit::kMaxRecordListLength);
+  EXPECT_EQ(record.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 7);
+  EXPECT_TRUE(
+      capture.Has(LogLevel::Warning, "inventory.keys has 20000 entries; only the first 10000 are kept"));
+  EXPECT_EQ(capture.CountLevel(LogLevel::Error), 0);
 }
 
 TEST_F(SavedDataTest, UnreadableFileKeepsItsBytesUntilTheNextRealSave) {

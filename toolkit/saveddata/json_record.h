@@ -15,9 +15,15 @@
 //
 // Member values: bool, integers (range-checked on reading), enumerations (their integer),
 // std::string, std::vector of any of these, and nested records with their own Persist.
+// A list read from a file keeps at most kMaxRecordListLength entries; the rest is dropped with a
+// warning naming the list, and the next save writes the shorter record. The game keeps three
+// counters, so only a broken or hostile file gets there, and it costs the player nothing that
+// was ever saved: a million entries would otherwise take hundreds of megabytes to hold.
 // One declaration serves both directions, so the written order and the names that are read can
 // never drift apart. The hooks may throw; whoever reads a file catches and reports.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -28,9 +34,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log.h"
+
 namespace Vorn::Toolkit {
 
 using OrderedJson = nlohmann::ordered_json;
+
+inline constexpr std::size_t kMaxRecordListLength = 10000;
 
 class JsonRecordError : public std::runtime_error {
  public:
@@ -152,8 +162,12 @@ class JsonRecordReader {
   static void ReadList(const OrderedJson& json, std::vector<E>& list, const std::string& path) {
     if (!json.is_array()) Fail(path, "a list");
     list.clear();
-    list.reserve(json.size());
-    for (std::size_t i = 0; i < json.size(); ++i) {
+    const std::size_t count = std::min(json.size(), kMaxRecordListLength);
+    if (count < json.size())
+      Engine::Log::Warning(path + " has " + std::to_string(json.size()) + " entries; only the first " +
+                           std::to_string(kMaxRecordListLength) + " are kept");
+    list.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
       list.emplace_back();
       Read(json[i], list.back(), path + "[" + std::to_string(i) + "]");
     }

@@ -38,11 +38,13 @@ bool PersitantDataUtils::IsSafeSubPath(std::string_view subPath) {
 LoadOutcome PersitantDataUtils::ReadRecordText(const std::string& subPath, std::string& text) {
   const std::string full = GetFullPersitantPath(subPath);
   Engine::Log::Info("Loading " + full);
-  switch (Engine::Files::ReadAllText(full, text)) {
+  std::string why;
+  switch (Engine::Files::ReadAllText(full, text, kMaxRecordBytes, &why)) {
     case Engine::Files::ReadStatus::Missing:
       return LoadOutcome::NoFile;
     case Engine::Files::ReadStatus::Unreadable:
       Engine::Log::Error("Cannot read " + full);
+      if (!why.empty()) Engine::Log::Warning(full + ": " + why);
       return LoadOutcome::Unreadable;
     case Engine::Files::ReadStatus::Ok:
       break;
@@ -52,6 +54,10 @@ LoadOutcome PersitantDataUtils::ReadRecordText(const std::string& subPath, std::
 
 void PersitantDataUtils::WriteRecordText(const std::string& subPath, const std::string& text) {
   const std::string full = GetFullPersitantPath(subPath);
+  if (!Engine::Platform::PersistentDataWritable()) {
+    Engine::Log::Info("Not saved, another game holds the data folder: " + full);
+    return;
+  }
   const std::filesystem::path parent = std::filesystem::path(full).parent_path();
   Engine::Files::CreateDirectories(parent.string());  // for a dataPath with folders in it
   std::string error;
