@@ -1,5 +1,7 @@
 #include "app/app_controller.h"
 
+#include <algorithm>
+
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
@@ -67,7 +69,7 @@ void AppController::Go() {
 }
 
 void AppController::OnGameEnded() {
-  if (SavedDataInventory* inv = Inventory()) inv->AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  AdvanceLevel();
   RegisterBestScore();
   Save();
   onLevelCleared.Invoke();
@@ -93,7 +95,12 @@ int64_t AppController::GetBestScore() {
 
 int64_t AppController::GetPlayerLevel() {
   SavedDataInventory* inv = Inventory();
-  return inv ? inv->GetCount(SavedDataTUType::LEVEL_IDX) : 0;
+  return inv ? std::clamp<int64_t>(inv->GetCount(SavedDataTUType::LEVEL_IDX), 0, kMaxLevelIdx) : 0;
+}
+
+void AppController::AdvanceLevel() {
+  if (SavedDataInventory* inv = Inventory())
+    inv->SetCount(SavedDataTUType::LEVEL_IDX, std::min(GetPlayerLevel() + 1, kMaxLevelIdx));
 }
 
 void AppController::OnWinCurrency(int32_t count, Engine::Transform* /*from*/) {
@@ -120,7 +127,7 @@ void AppController::ResetData() {
 }
 
 void AppController::DebugNextLevel() {
-  if (SavedDataInventory* inv = Inventory()) inv->AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  AdvanceLevel();
   Save();
   onLevelChanged.Invoke();
   Quit();

@@ -38,7 +38,11 @@ class AppController : public Engine::Component {
   void OnGameOver();
   void RegisterBestScore();
   int64_t GetBestScore();
+  // The saved index held to 0..kMaxLevelIdx: a hand-edited or hostile file may hold any count,
+  // and the index must neither go negative in play nor overflow where the next level's number
+  // (index + 2) is shown. Clearing a level at the last index stays there.
   int64_t GetPlayerLevel();
+  static constexpr int64_t kMaxLevelIdx = INT64_MAX - 2;
   void OnWinCurrency(int32_t count, Engine::Transform* from);
   void WinCurrencies(int32_t count);
   int64_t GetCurrencies();
@@ -54,6 +58,7 @@ class AppController : public Engine::Component {
   static void Reflect(Engine::Fields<AppController>& f);
 
  private:
+  void AdvanceLevel();
   SavedDataInventory* Inventory();
   void Save();
 };

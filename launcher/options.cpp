@@ -1,7 +1,10 @@
 #include "launcher/options.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
+
+#include "app/app_controller.h"
 
 namespace Launcher {
 namespace {
@@ -67,7 +70,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return std::nullopt;
       }
       if (arg == "--levels") o.levels = number;
-      if (arg == "--start-level") o.startLevel = number;
+      if (arg == "--start-level") {
+        if (number > AppController::kMaxLevelIdx) {
+          error = "--start-level needs a level index up to " + std::to_string(AppController::kMaxLevelIdx);
+          return std::nullopt;
+        }
+        o.startLevel = number;
+      }
       if (arg == "--bench-crowd") o.benchCrowd = number;
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/app_controller.h"
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,24 @@ TEST_F(AppControllerTest, AWinAdvancesTheLevelOnceAndSavesTheBestFirst) {
   Score(5);  // equal to the best: not a new best
   Core().Win();
   EXPECT_EQ(events, (std::vector<std::string>{"exited", "cleared level=2 best=5"}));
+}
+
+TEST_F(AppControllerTest, ASavedLevelAtTheTopOfTheRangeNeverWrapsToANegativeLevel) {
+  for (const char* saved : {"9223372036854775807", "-5"}) {
+    std::ofstream(Engine::Platform::PersistentDataPath() + "/savedData.json")
+        << R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[)" << saved << "]}}";
+    Launcher::GameSession& session = Start(touches);
+    AppController& app = *session.App();
+    const int64_t first = app.GetPlayerLevel();
+    EXPECT_GE(first, 0) << saved;
+    EXPECT_LE(first, INT64_MAX - 2) << saved;  // the next level's number, index + 2, still fits
+    app.Go();
+    Core().Win();
+    app.Quit();
+    EXPECT_GE(app.GetPlayerLevel(), first) << saved;
+    EXPECT_LE(app.GetPlayerLevel(), INT64_MAX - 2) << saved;
+    EXPECT_GE(Core().CurrentLevelIdx(), 0) << saved;
+  }
 }
 
 TEST_F(AppControllerTest, AGameOverKeepsTheLevelButMaySetTheBest) {
