@@ -26,7 +26,7 @@ class AISpawner : public CoreBehaviour {
 
   static void Reflect(Engine::Fields<AISpawner>& f) {
     f.Field("forcePrefab", &AISpawner::forcePrefab)
-        .Field("count", &AISpawner::count)
+        .Field("count", &AISpawner::count, Engine::DesignerLimits::kObjectsPerSetting)
         .Field("positionsProvider", &AISpawner::positionsProvider)
         .Field("drawGizmosInPlayMode", &AISpawner::drawGizmosInPlayMode);
   }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace {
 // The ring (or row) holding an index, and the index within it; false past the last one.
 bool FindLayer(const std::vector<int32_t>& counts, int32_t index, std::size_t& layer, int32_t& k) {
@@ -100,7 +102,14 @@ void GroundGridSpawner::Setup() {
   lineCount = CellCount(size.z, gridSpacing);
   const Engine::Vector3 p = Transform().Position();
   Transform().SetPosition({boundsMin.x, p.y, boundsMin.z});
-  maxCount = static_cast<int32_t>(std::min<int64_t>(int64_t{columnCount} * lineCount, INT32_MAX));
+  const int64_t points = int64_t{columnCount} * lineCount;
+  maxCount = static_cast<int32_t>(std::min<int64_t>(points, Engine::DesignerLimits::kGridPoints));
+  if (points > Engine::DesignerLimits::kGridPoints)
+    Engine::Log::Error(
+        fmt::format("gridSpacing {0} makes {1} grid points on this ground; only the first {2} are "
+                    "used",
+                    gridSpacing, points, Engine::DesignerLimits::kGridPoints),
+        this);
 }
 
 bool GroundGridSpawner::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {

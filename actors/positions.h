@@ -35,7 +35,8 @@ class CirclePositions : public IPositionsProvider {
   static void Reflect(Engine::Fields<CirclePositions>& f) {
     f.Field("minRadius", &CirclePositions::minRadius)
         .Field("circlesRadiusInc", &CirclePositions::circlesRadiusInc)
-        .Field("characCirclesCounts", &CirclePositions::characCirclesCounts);
+        .Field("characCirclesCounts", &CirclePositions::characCirclesCounts,
+               Engine::DesignerLimits::kPlacesPerRow);
   }
 };
 
@@ -53,7 +54,7 @@ class LinesPositions : public IPositionsProvider {
     f.Field("minDy", &LinesPositions::minDy)
         .Field("incDy", &LinesPositions::incDy)
         .Field("dx", &LinesPositions::dx)
-        .Field("characLineCounts", &LinesPositions::characLineCounts);
+        .Field("characLineCounts", &LinesPositions::characLineCounts, Engine::DesignerLimits::kPlacesPerRow);
   }
 };
 

@@ -55,7 +55,8 @@ class UICoins : public Engine::Component {
         .Field("maxPoppingCoinGroupDelta", &UICoins::maxPoppingCoinGroupDelta)
         .Field("collectCoinSFX", &UICoins::collectCoinSFX)
         .Field("collectCoinDoneSFX", &UICoins::collectCoinDoneSFX)
-        .Field("maxPoppingCoinsPerAward", &UICoins::maxPoppingCoinsPerAward);
+        .Field("maxPoppingCoinsPerAward", &UICoins::maxPoppingCoinsPerAward,
+               Engine::DesignerLimits::kFlyingCoins);
   }
 
  private:

@@ -69,7 +69,9 @@ TEST_F(LayoutTest, GridSizeStaysWithinWhatAnIndexCanName) {
   Engine::GameObject& ground = scene.CreateGameObject("Ground");
   ground.Transform().SetLocalScale({10.9f, 1, 10.9f});
   ground.AddComponent<Engine::MeshCollider>().mesh = "box";
-  for (const Case& c : {Case{2, 5, 25}, Case{1e-5f, 1090000, INT32_MAX}, Case{1e-30f, INT32_MAX, INT32_MAX},
+  // A spawner walks the grid with a ray cast per point: past the bound the points are not used.
+  constexpr int32_t kBound = Engine::DesignerLimits::kGridPoints;
+  for (const Case& c : {Case{2, 5, 25}, Case{1e-5f, 1090000, kBound}, Case{1e-30f, INT32_MAX, kBound},
                         Case{0, 0, 0}, Case{-1, 0, 0}, Case{std::nanf(""), 0, 0}}) {
     auto& grid = scene.CreateGameObject("g").AddComponent<GroundGridSpawner>();
     grid.groundParent = &ground.Transform();

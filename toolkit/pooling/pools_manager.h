@@ -50,7 +50,8 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
     int32_t preloadCount = 0;
 
     static void Reflect(Engine::Fields<PreloadPrefab>& f) {
-      f.Field("prefab", &PreloadPrefab::prefab).Field("preloadCount", &PreloadPrefab::preloadCount);
+      f.Field("prefab", &PreloadPrefab::prefab)
+          .Field("preloadCount", &PreloadPrefab::preloadCount, Engine::DesignerLimits::kObjectsPerSetting);
     }
   };
 
