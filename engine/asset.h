@@ -18,7 +18,9 @@ class Asset : public Object {
   const AssetType* Type() const { return type_; }
 
   // Called once every asset is loaded: report data that would fail later (an empty list that
-  // must not be empty, ...). Each message becomes a problem of this asset's file.
+  // must not be empty, ...). Each message becomes a problem of this asset's file; one that
+  // starts with the JSON pointer of a field, "/levels/2/sectionCount: ...", is reported at that
+  // field (below the file's "fields").
   virtual void Validate(std::vector<std::string>& /*problems*/) const {}
 
  private:

@@ -148,7 +148,15 @@ bool AssetDatabase::LoadFolder(const std::string& folder) {
   for (const auto& asset : dataAssets_) {
     std::vector<std::string> messages;
     asset->Validate(messages);
-    for (auto& m : messages) problems_.push_back({asset->AssetPath() + ".json", "", std::move(m)});
+    for (auto& m : messages) {
+      std::string pointer;
+      const std::size_t colon = m.find(": ");
+      if (!m.empty() && m.front() == '/' && colon != std::string::npos) {
+        pointer = "/fields" + m.substr(0, colon);
+        m.erase(0, colon + 2);
+      }
+      problems_.push_back({asset->AssetPath() + ".json", std::move(pointer), std::move(m)});
+    }
   }
   return problems_.size() == problemsBefore;
 }

@@ -36,7 +36,7 @@ const LevelDef* CoreDef::GetLevel(int64_t index) const {
 }
 
 void CoreDef::Validate(std::vector<std::string>& problems) const {
-  if (!progression) problems.push_back("\"progression\" is not set: no level can be generated");
+  if (!progression) problems.push_back("/progression: not set: no level can be generated");
 }
 
 void CoreDef::Reflect(Engine::Fields<CoreDef>& f) {

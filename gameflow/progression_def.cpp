@@ -21,7 +21,7 @@ void LevelDef::Reflect(Engine::Fields<LevelDef>& f) {
 
 void ProgressionDef::Validate(std::vector<std::string>& problems) const {
   if (levels.empty()) {
-    problems.push_back("\"levels\" has no band: every level index needs one");
+    problems.push_back("/levels: there is no band: every level index needs one");
   }
   const bool hasInitial = static_cast<bool>(initialSection);
   const bool hasFinal = static_cast<bool>(finalSection);
@@ -29,22 +29,25 @@ void ProgressionDef::Validate(std::vector<std::string>& problems) const {
     const LevelDef& level = levels[i];
     if (level.sectionCount > LevelDef::kMaxSectionCount) {
       problems.push_back(
-          fmt::format("levels/{0}/sectionCount {1} is more than the {2} sections a level can hold: "
+          fmt::format("/levels/{0}/sectionCount: {1} is more than the {2} sections a level can hold: "
                       "its levels get {2}",
                       i, level.sectionCount, LevelDef::kMaxSectionCount));
     }
     for (std::size_t j = 0; j < level.forcedSections.size(); ++j) {
       if (!level.forcedSections[j]) {
-        problems.push_back(fmt::format("levels/{0}/forcedSections/{1} is empty and will be skipped", i, j));
+        problems.push_back(
+            fmt::format("/levels/{0}/forcedSections/{1}: the section is empty and will be skipped", i, j));
       }
     }
     const int64_t drawn = level.DrawnPositions(hasInitial, hasFinal);
     if (level.forcedSections.empty() && drawn > 0 && sections.empty()) {
-      problems.push_back(fmt::format("levels/{0} draws {1} section(s) but \"sections\" is empty", i, drawn));
+      problems.push_back(
+          fmt::format("/levels/{0}: the band draws {1} section(s) but \"sections\" is empty", i, drawn));
     }
   }
   for (std::size_t i = 0; i < sections.size(); ++i) {
-    if (!sections[i]) problems.push_back(fmt::format("sections/{0} is empty and will be skipped", i));
+    if (!sections[i])
+      problems.push_back(fmt::format("/sections/{0}: the section is empty and will be skipped", i));
   }
 }
 

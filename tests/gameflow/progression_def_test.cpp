@@ -45,14 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    {}},
                       ValidateCase{"NoBand",
                                    [](ProgressionBuilder& b) { b.AddSection("a", 0); },
-                                   {"\"levels\" has no band: every level index needs one"}},
+                                   {"/levels: there is no band: every level index needs one"}},
                       ValidateCase{"DrawingBandWithoutSections",
                                    [](ProgressionBuilder& b) {
                                      b.AddBand(3, 1);
                                      b.AddBand(3, 2);
                                    },
-                                   {"levels/0 draws 1 section(s) but \"sections\" is empty",
-                                    "levels/1 draws 2 section(s) but \"sections\" is empty"}},
+                                   {"/levels/0: the band draws 1 section(s) but \"sections\" is empty",
+                                    "/levels/1: the band draws 2 section(s) but \"sections\" is empty"}},
                       ValidateCase{"ForcedBandNeedsNoSections",
                                    [](ProgressionBuilder& b) {
                                      b.AddBand(3, 4).forcedSections = {b.MakeTemplate("f", 0)};
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      b.AddBand(3, LevelDef::kMaxSectionCount);
                                      b.AddBand(3, 400000000);
                                    },
-                                   {"levels/1/sectionCount 400000000 is more than the 100 sections a level "
+                                   {"/levels/1/sectionCount: 400000000 is more than the 100 sections a level "
                                     "can hold: its levels get 100"}},
                       ValidateCase{"EmptyEntries",
                                    [](ProgressionBuilder& b) {
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      b.AddBand(3, 2);
                                      b.AddBand(3, 2).forcedSections = {b.MakeTemplate("f", 0), nullptr};
                                    },
-                                   {"levels/1/forcedSections/1 is empty and will be skipped",
-                                    "sections/1 is empty and will be skipped"}}),
+                                   {"/levels/1/forcedSections/1: the section is empty and will be skipped",
+                                    "/sections/1: the section is empty and will be skipped"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // ---- reading from assets ------------------------------------------------------------------------
@@ -135,11 +135,12 @@ TEST_F(ProgressionAssets, InvalidDataIsAProblemOfItsFile) {
   Write("CoreDef.json", R"({"type": "CoreDef", "fields": {"progression": null}})");
   EXPECT_FALSE(LoadAssets());
   std::vector<std::string> found;
-  for (const Engine::AssetProblem& p : db.Problems()) found.push_back(p.file + ": " + p.message);
-  EXPECT_EQ(found,
-            (std::vector<std::string>{"CoreDef.json: \"progression\" is not set: no level can be generated",
-                                      "Progression.json: \"levels\" has no band: every level index needs one",
-                                      "Progression.json: sections/0 is empty and will be skipped"}));
+  for (const Engine::AssetProblem& p : db.Problems()) found.push_back(p.ToString());
+  // Each at the field it is about, as a problem found while reading would be.
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "CoreDef.json: /fields/progression: not set: no level can be generated",
+                       "Progression.json: /fields/levels: there is no band: every level index needs one",
+                       "Progression.json: /fields/sections/0: the section is empty and will be skipped"}));
 }
 
 }  // namespace

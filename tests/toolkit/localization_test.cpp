@@ -576,7 +576,7 @@ TEST_F(LocaleFiles, EmptyEntryOfTheListIsReported) {
   Write("en.json", R"({"type": "LocaleDef", "fields": {"language": "English"}})");
   Write("List.json", R"({"type": "LocalesList", "fields": {"locales": [{"asset": "en"}, null]}})");
   EXPECT_FALSE(LoadAssets());
-  EXPECT_EQ(ProblemTexts(), (std::vector<std::string>{"List.json: locales/1 is empty"}));
+  EXPECT_EQ(ProblemTexts(), (std::vector<std::string>{"List.json: /fields/locales/1: the locale is empty"}));
 }
 
 TEST_F(LocaleFiles, LabelsOfATemplateStayWiredInItsCopies) {
