@@ -80,6 +80,18 @@ Launcher::SessionOptions SessionFor(const Launcher::Options& options) {
   return s;
 }
 
+// What the process holds in memory now, from the kernel's own count; 0 where there is none.
+double ResidentMegabytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  return static_cast<double>(kilobytes) / 1024.0;
+}
+
 int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   Launcher::Autopilot pilot;
   pilot.tapsScreens = true;
@@ -89,6 +101,9 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
   if (!session.Ready()) return 1;
   int wins = 0;
   const int64_t levels = options.levels.value_or(1);
+  // The first level warms pools, caches and fonts up: growth is measured from its end.
+  const double startMb = ResidentMegabytes();
+  double afterFirstMb = startMb;
   for (int64_t i = 0; i < levels; ++i) {
     // Without --start-level the run goes on from the player's saved level, as the game would.
     const Launcher::LevelOutcome o = options.startLevel && i == 0
@@ -101,6 +116,14 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
                 o.crowd);
     std::fflush(stdout);
     if (o.won) ++wins;  // a loss replays the same level, as a player would
+    if (i == 0) afterFirstMb = ResidentMegabytes();
+  }
+  if (options.reportMemory) {
+    const double endMb = ResidentMegabytes();
+    std::printf(
+        "resident memory: %.1f MB at the start, %.1f MB after level 1, %.1f MB after %lld levels "
+        "(%+.1f MB since level 1)\n",
+        startMb, afterFirstMb, endMb, static_cast<long long>(levels), endMb - afterFirstMb);
   }
   const AppController* app = session.App();
   std::printf("autoplay: %d of %lld levels won; saved level %lld, %lld coins, best score %lld\n", wins,

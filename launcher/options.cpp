@@ -29,6 +29,8 @@ const char* Usage() {
          "  --seed N            seed of the level generator and the global random generator\n"
          "  --autoplay          the autopilot plays, in the window or with --headless\n"
          "  --levels N          how many levels to play (1 by default with --headless)\n"
+         "  --report-memory     with --headless --autoplay: resident memory at the start, after the\n"
+         "                      first level and after the last (a soak: --levels 2000)\n"
          "  --start-level I     the first level index to play (0 is level 1)\n"
          "  --bench-crowd N     one section with N characters, a circular drag; prints frame costs\n"
          "                      (in the window also the draw calls; --headless for the game alone)\n"
@@ -62,6 +64,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       }
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--report-memory") {
+      o.reportMemory = true;
     } else if (arg == "--levels" || arg == "--start-level" || arg == "--bench-crowd") {
       if (!value(v)) return std::nullopt;
       int64_t number = 0;

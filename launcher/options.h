@@ -15,6 +15,7 @@ struct Options {
   std::string dataDir;       // empty: the platform's persistent data folder
   std::optional<int32_t> seed;
   bool autoplay = false;
+  bool reportMemory = false;          // resident memory at the start and after the levels of --autoplay
   std::optional<int64_t> levels;      // none: one level headless, no end in the window
   std::optional<int64_t> startLevel;  // none: the player's saved level
   int64_t benchCrowd = 0;             // characters of the crowd benchmark; 0: no benchmark
