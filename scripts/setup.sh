@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential clang clang-format cmake ninja-build pkg-config
+  # libFuzzer and the sanitizers' runtime for clang (the fuzz preset)
+  libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev
   libbullet-dev libopenal-dev

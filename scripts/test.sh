@@ -3,7 +3,8 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, in the release build (no tester
 # shortcuts, full optimisation: the build players get), and built by clang, the compiler of the
 # web build, whose warnings and template rules differ from GCC's; then the web build itself
-# (scripts/web.sh test). Before building, every C++ file is checked against .clang-format.
+# (scripts/web.sh test). Before building, every C++ file is checked against .clang-format; last,
+# the fuzz targets run for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,3 +23,6 @@ if [ "${TILTCRUSH_SKIP_WEB:-0}" != 1 ]; then
   echo "== web"
   bash scripts/web.sh test
 fi
+# Every run fuzzes each reader of files a little; scripts/fuzz.sh alone runs them longer.
+echo "== fuzz"
+bash scripts/fuzz.sh 8

@@ -35,7 +35,7 @@ const std::vector<Library> kLibraries = {
     {"launcher", "launcher", {"launcher"}},
 };
 // Folders whose sources may include anything.
-const std::set<std::string> kFree = {"tests", "bench"};
+const std::set<std::string> kFree = {"tests", "bench", "fuzz"};
 
 // Inside play the game flow creates and plays the actors; the actors read its tuning and report
 // to its controller, and nothing else of it.
