@@ -49,7 +49,7 @@ ReadStatus ReadAllText(const std::string& path, std::string& out, std::size_t ma
   // swapped in between. Opening without blocking keeps a FIFO slipped in there from hanging us.
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;  // also a link to nothing
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;  // also a link to nothing
     return refuse(std::strerror(errno));
   }
   if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
