@@ -43,6 +43,9 @@ TEST(OptionsTest, RefusesWhatCannotWork) {
       {{"--headless", "--frames", "10", "--screenshot", "a.png"}, "--screenshot needs the window"},
       {{"--frames", "-1"}, "--frames needs a non-negative number"},
       {{"--levels"}, "--levels needs a value"},
+      // Its level number, index + 1, is printed.
+      {{"--start-level", "9223372036854775807"},
+       "--start-level needs a level index up to 9223372036854775805"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
       {{"--sample", "menus"}, "--sample knows only ui"},
   };
