@@ -118,9 +118,13 @@ void CoreController::EnterWarmup() {
     ambiance->SetLevelIdx(static_cast<int32_t>(currentLevelIdx_), false, true);
   GenerateLevel();
   if (currentLevelPrefabs.empty()) {
+    // About the designers' data, not this object: the asset check names the asset's file.
+    const Engine::Object* about = def && def->GetProgression()
+                                      ? static_cast<const Engine::Object*>(def->GetProgression())
+                                      : static_cast<const Engine::Object*>(def.Get());
     Engine::Log::Error("Level " + std::to_string(currentLevelIdx_ + 1) +
                            " has no section to play: check the progression's bands and sections",
-                       this);
+                       about ? about : this);
     currentSection_ = nullptr;
     currentPlayer_ = nullptr;
     return;

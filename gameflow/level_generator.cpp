@@ -29,7 +29,7 @@ bool Contains(const std::vector<Section*>& list, const Section* section) {
 
 void LogNoProgression(const CoreDef& def, int64_t levelIdx) {
   Engine::Log::Error(
-      fmt::format("CoreDef \"{0}\" has no progression: level {1} is empty", def.Name(), levelIdx));
+      fmt::format("CoreDef \"{0}\" has no progression: level {1} is empty", def.Name(), levelIdx), &def);
 }
 
 }  // namespace
@@ -69,7 +69,8 @@ std::vector<Section*> LevelGenerator::GetLevelSectionList(const CoreDef& def, in
     Engine::Log::Error(
         fmt::format("No level band for level {0}: the progression has no levels, only its initial and "
                     "final sections are used",
-                    levelIdx));
+                    levelIdx),
+        progression);
     return result;
   }
   if (!level->forcedSections.empty()) {
@@ -128,7 +129,8 @@ Section* LevelGenerator::DrawSection(const LevelDef& level, const CoreDef& coreD
     Engine::Log::Error(
         fmt::format("Level {0} has no section to draw for position {1}: the progression's sections list is "
                     "empty",
-                    levelIdx, index));
+                    levelIdx, index),
+        coreDef.GetProgression());
     return nullptr;
   }
 

@@ -59,6 +59,17 @@ std::string PointerOf(const Engine::Component& component, const Engine::Transfor
   return pointer + "/fields/" + field;
 }
 
+// The file of the loaded data asset with this instance id; "" when it is none.
+std::string AssetFileOf(const Engine::AssetDatabase& db, int32_t instanceId) {
+  if (instanceId == 0) return {};
+  for (const auto& path : db.Paths()) {
+    const Engine::Object* asset = db.Find(path);
+    if (asset && asset->GetInstanceID() == instanceId && dynamic_cast<const Engine::Asset*>(asset))
+      return path + ".json";
+  }
+  return {};
+}
+
 // A section's spawners, laid out on its instance as the game would: a spawner whose layout has no
 // room for its count is a problem; a character placed with no floor under it is worth a warning.
 int CheckPlacements(Section& section, const std::string& file, std::ostream& out) {
@@ -115,7 +126,13 @@ int CheckAssets(const std::string& folder, const HostBuilder& host, std::ostream
     }
     for (const auto& entry : capture.Entries()) {
       if (entry.level != Engine::LogLevel::Error) continue;
-      out << file << ": when instantiated: " << entry.text << "\n";
+      // An error about a data asset (a tuning without progression, a progression without a band)
+      // is that asset's problem, found by playing the template.
+      const std::string about = AssetFileOf(db, entry.contextId);
+      if (about.empty() || about == file)
+        out << file << ": when instantiated: " << entry.text << "\n";
+      else
+        out << about << ": when " << file << " was instantiated: " << entry.text << "\n";
       ++problems;
     }
   }
