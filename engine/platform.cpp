@@ -127,9 +127,9 @@ void SetPersistentDataPath(std::string path) {
 }
 
 bool ClaimPersistentDataPath() {
-  DataFolderClaim& claim = Claim();
   const std::string& folder = PersistentDataPath();
 #ifndef __EMSCRIPTEN__
+  DataFolderClaim& claim = Claim();
   // In the browser the storage belongs to the page's own file system, with nobody else to
   // keep out: there the last tab to write wins.
   if (claim.lock.Held()) return true;
