@@ -2,6 +2,7 @@
 
 #include "actors/ai.h"
 #include "actors/ai_spawner.h"
+#include "actors/crowd_tint.h"
 #include "actors/player.h"
 #include "actors/positions.h"
 #include "actors/rotating_level.h"
@@ -22,6 +23,7 @@ void RegisterActorsTypes() {
   TypeRegistry::Component<AIManager>("AIManager");
   TypeRegistry::Component<Bomb>("Bomb");
   TypeRegistry::Component<AISpawner>("AISpawner");
+  TypeRegistry::Component<CrowdTint>("CrowdTint");
   TypeRegistry::Component<CirclePositions>("CirclePositions");
   TypeRegistry::Component<LinesPositions>("LinesPositions");
   TypeRegistry::Component<GroundGridSpawner>("GroundGridSpawner");

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/figure_mesh.h"
+
 namespace Engine {
 namespace {
 
@@ -187,6 +189,8 @@ bool Build(std::string_view name, MeshData& out) {
     out = Sphere();
   } else if (name == "capsule") {
     out = Capsule();
+  } else if (name == "figure") {
+    out = Figure();
   } else {
     return false;
   }
@@ -197,7 +201,7 @@ const MeshData* Find(std::string_view name) {
   // Built once, never changed afterwards: every caller shares the same read-only copies.
   static const std::map<std::string, MeshData, std::less<>> kShared = [] {
     std::map<std::string, MeshData, std::less<>> all;
-    for (const char* n : {"box", "ramp", "quad", "cylinder", "sphere", "capsule"}) Build(n, all[n]);
+    for (const char* n : {"box", "ramp", "quad", "cylinder", "sphere", "capsule", "figure"}) Build(n, all[n]);
     return all;
   }();
   auto it = kShared.find(name);

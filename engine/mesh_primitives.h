@@ -3,7 +3,8 @@
 //
 //   MeshData              — vertices (position, normal, uv) and triangle indices
 //   MeshPrimitives::Build — a primitive by name: "box", "ramp", "cylinder", "quad", "sphere",
-//                           "capsule"; false for an unknown name
+//                           "capsule",
+//                           "figure" (engine/figure_mesh.h); false for an unknown name
 //   MeshPrimitives::Find  — the same, built once and shared (read-only)
 //
 // Sizes are the ones the designers' scales are written for, so they never change: box and ramp

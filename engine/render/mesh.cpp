@@ -17,7 +17,7 @@ const Mesh* Mesh::Primitive(std::string_view name) {
   // batch stays valid whatever the order of shutdown. The list is fixed: built in one go.
   static const auto* meshes = [] {
     auto* list = new std::vector<std::unique_ptr<Mesh>>();
-    for (const char* n : {"box", "ramp", "cylinder", "quad", "sphere", "capsule"}) {
+    for (const char* n : {"box", "ramp", "cylinder", "quad", "sphere", "capsule", "figure"}) {
       MeshData data;
       if (MeshPrimitives::Build(n, data)) list->push_back(std::make_unique<Mesh>(n, std::move(data)));
     }

@@ -2,7 +2,7 @@
 // Mesh: geometry a renderer draws, with its bounds.
 //
 //   Mesh::Primitive(name) — a generated primitive ("box", "ramp", "cylinder", "quad", "sphere",
-//                           "capsule"), built once per process and shared read-only
+//                           "capsule", "figure"), built once per process and shared read-only
 //   Mesh(data)            — a mesh code builds and owns
 //
 // Draw batches are keyed by the Mesh pointer, so every renderer naming the same primitive

@@ -1,0 +1,17 @@
+#pragma once
+// The crowd's figure: a generated mesh that reads as a little person from the game's camera,
+// a rounded body under a head, built as one surface of revolution plus a sphere.
+//
+//   MeshPrimitives::Figure(segments) — 1 unit tall, standing on the origin, 0.5 across at the
+//                                      hips, head of diameter 0.36 on top
+//
+// Templates name it "figure" like any other primitive. The sizes are what the crowd template's
+// scale is written for: a scale of 0.6 gives characters 0.3 across, under a third of the ball.
+
+#include "engine/mesh_primitives.h"
+
+namespace Engine::MeshPrimitives {
+
+MeshData Figure(int segments = 12);
+
+}  // namespace Engine::MeshPrimitives
