@@ -41,8 +41,7 @@ void AddLathe(MeshData& m, const ProfilePoint* profile, int count, int segments)
       const float sn = std::sin(phi);
       m.vertices.push_back({Vector3(profile[i].radius * c, profile[i].y, profile[i].radius * sn),
                             Vector3(nr * c, ny, nr * sn),
-                            Vector2(static_cast<float>(s) / static_cast<float>(segments),
-                                    profile[i].y)});
+                            Vector2(static_cast<float>(s) / static_cast<float>(segments), profile[i].y)});
     }
   }
   const auto columns = static_cast<uint32_t>(segments + 1);
@@ -79,9 +78,8 @@ MeshData Figure(int segments) {
   segments = std::max(segments, 3);
   MeshData m;
   // Feet, hips, a waist, shoulders and the neck.
-  static constexpr ProfilePoint kBody[] = {{0.20f, 0.0f},  {0.24f, 0.06f}, {0.25f, 0.22f},
-                                           {0.21f, 0.38f}, {0.23f, 0.50f}, {0.20f, 0.58f},
-                                           {0.09f, 0.64f}, {0.0f, 0.66f}};
+  static constexpr ProfilePoint kBody[] = {{0.20f, 0.0f},  {0.24f, 0.06f}, {0.25f, 0.22f}, {0.21f, 0.38f},
+                                           {0.23f, 0.50f}, {0.20f, 0.58f}, {0.09f, 0.64f}, {0.0f, 0.66f}};
   AddLathe(m, kBody, static_cast<int>(std::size(kBody)), segments);
   AddBase(m, kBody[0].radius, segments);
   // The head: a sphere of radius 0.18 resting on the neck.
@@ -89,7 +87,8 @@ MeshData Figure(int segments) {
   ProfilePoint head[kHeadRings * 2 + 1];
   for (int i = 0; i <= kHeadRings * 2; ++i) {
     const float theta = Math::kPi * static_cast<float>(i) / static_cast<float>(kHeadRings * 2);
-    head[i] = {i == 0 || i == kHeadRings * 2 ? 0.0f : 0.18f * std::sin(theta), 0.82f - 0.18f * std::cos(theta)};
+    head[i] = {i == 0 || i == kHeadRings * 2 ? 0.0f : 0.18f * std::sin(theta),
+               0.82f - 0.18f * std::cos(theta)};
   }
   AddLathe(m, head, kHeadRings * 2 + 1, segments);
   return m;

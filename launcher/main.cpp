@@ -18,6 +18,7 @@
 #include "gameflow/core_controller.h"
 #include "launcher/asset_check.h"
 #include "launcher/autopilot.h"
+#include "launcher/content_report.h"
 #include "launcher/desktop_output.h"
 #include "launcher/game_session.h"
 #include "launcher/options.h"
@@ -252,8 +253,14 @@ int main(int argc, char** argv) {
   Engine::AssetDatabase db;
   if (!LoadAssets(options, db)) return 1;
   // The runner's own lines are the report; the game's chatter stays in the log.
-  if ((options.autoplay && options.headless) || options.benchCrowd > 0)
+  if ((options.autoplay && options.headless) || options.benchCrowd > 0 || options.contentReport)
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+  if (options.contentReport) {
+    Launcher::ContentReportOptions report;
+    report.levels = options.levels.value_or(100);
+    report.firstSeed = options.seed.value_or(1);
+    return Launcher::RunContentReport(db, report, std::cout);
+  }
   if (options.benchCrowd > 0) return RunBenchCrowd(options, db);
   if (options.headless) return options.autoplay ? RunAutoplay(options, db) : RunHeadless(options, db);
   return RunWindow(options, db);

@@ -34,6 +34,9 @@ const char* Usage() {
          "  --start-level I     the first level index to play (0 is level 1)\n"
          "  --bench-crowd N     one section with N characters, a circular drag; prints frame costs\n"
          "                      (in the window also the draw calls; --headless for the game alone)\n"
+         "  --content-report    with --headless: the autopilot plays --levels N (100) levels on the\n"
+         "                      first try, four times each, and prints per band the crowd size,\n"
+         "                      the sections drawn, the win rate and the game time\n"
          "  --help              this text\n";
 }
 
@@ -54,6 +57,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.headless = true;
     } else if (arg == "--check-assets") {
       o.checkAssets = true;
+    } else if (arg == "--content-report") {
+      o.contentReport = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {

@@ -11,8 +11,9 @@ struct Options {
   bool headless = false;
   int64_t frames = -1;  // -1: run until the game quits
   bool checkAssets = false;
-  std::string assetsFolder;  // empty: the project's assets/
-  std::string dataDir;       // empty: the platform's persistent data folder
+  bool contentReport = false;  // the difficulty curve: every level played by the autopilot
+  std::string assetsFolder;    // empty: the project's assets/
+  std::string dataDir;         // empty: the platform's persistent data folder
   std::optional<int32_t> seed;
   bool autoplay = false;
   bool reportMemory = false;          // resident memory at the start and after the levels of --autoplay

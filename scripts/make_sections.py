@@ -243,7 +243,7 @@ def section(spec):
         floor["children"] = floor_objects("Ground", floor_rects(-half, half, holes, *extent))
     children.append(floor)
     children += walls(length, spec.get("gaps", []), front=spec.get("frontWall", True),
-                      sides=spec.get("sides", True))
+                      sides=spec.get("sides", True), width=extent[1] - extent[0])
     for i, (x, z, sx, sz) in enumerate(spec.get("blocks", [])):
         children.append(block(f"Block{i}", "Level", [x, 0.5, z], [sx, 1, sz], "walls"))
     for i, (x, z) in enumerate(spec.get("pillars", [])):
@@ -276,7 +276,7 @@ def section(spec):
         for i, (x, z) in enumerate(pads):
             children.append(pad(f"Target{i}", x, z))
     elif spec.get("gate", True):
-        children.append(gate(half - 1.2))
+        children.append(gate(spec.get("gateAt", half - 1.2)))
     if spec.get("decor", True):
         children += decor(length)
     root = {"name": name, "components": [
@@ -293,6 +293,8 @@ H = WIDTH / 2
 # blocks: (x, z, size x, size z); bombs: (x, z[, radius]); pads: target positions.
 SECTIONS = [
     # Class 0: walled all round, no holes; 100-130 characters.
+    # The first level's: a short board, a bomb in a ring right ahead, the gate close behind.
+    dict(name="first_bomb", diff=0, length=30, circles=[(0, -2, 3.6, 1.2)], bombs=[(0, -2, 3.8)]),
     dict(name="easy_circle", diff=0, circles=[(0, 3, 3.6)]),
     dict(name="easy_lines", diff=0, lines=[(0, -4, 8, 15)]),
     dict(name="easy_grid", diff=0, grid=(-4, 4), gridCount=120),
@@ -313,11 +315,11 @@ SECTIONS = [
          blocks=[(-3, 0.8, 5, 0.6), (3, 10, 5, 0.6)]),
     dict(name="medium_grid_bombs", diff=1, grid=(-5, 5), gridCount=160, bombs=[(-2.5, -2.5), (2.5, -1)]),
     dict(name="medium_targets", diff=1, circles=[(0, 2, 4.2)], pads=[(-4, 11), (4, 11), (0, 14)]),
-    dict(name="medium_open_left", diff=1, grid=(-5, 5), gridCount=150, gaps=[("Left", -10, 12)]),
+    dict(name="medium_open_left", diff=1, grid=(-5, 5), gridCount=150, gaps=[("Left", -2, 8)]),
     # Class 2: holes, open edges, a bridge; 170-220 characters.
     dict(name="hard_holes", diff=2, grid=(-6, 7), gridCount=180, holes=[(-3.5, -2, -1.5, 1), (1.5, -5, 3.5, -3)]),
     dict(name="hard_obstacles", diff=2, grid=(-6, 7), gridCount=190, blocks=[(-2.5, -1, 2, 2), (2.5, 4, 2, 2)],
-         gaps=[("Both", -4, 10)]),
+         gaps=[("Both", 0, 8)]),
     dict(name="hard_bridge", diff=2, holes=[(-H, -2, -1.5, 3), (1.5, -2, H, 3)],
          lines=[(0, -9, 6, 15), (0, 4, 7, 15)], gaps=[("Both", -3, 4)]),
     dict(name="hard_ring_hole", diff=2, holes=[(-1.4, 1.6, 1.4, 4.4)], circles=[(0, 3, 4.6, 2.2)],
@@ -332,33 +334,36 @@ SECTIONS = [
     # Class 3: no side walls, holes and bridges; 220-280 characters.
     dict(name="expert_gauntlet", diff=3, lines=[(0, -7, 10, 15), (0, 2.6, 5, 15), (0, 8.6, 4, 15)],
          holes=[(-1, 0, 1, 2), (-1, 6, 1, 8)],
-         sides=False),
+         gaps=[("Both", -2, 6)]),
     # Two islands reached over narrow bridges, a third beyond.
     dict(name="expert_islands", diff=3,
          holes=[(-H, -3, -4.15, -1.8), (-2.55, -3, 2.55, -1.8), (4.15, -3, H, -1.8), (-1.2, -1.8, 1.2, 6.2),
                 (-H, 6.2, -4.15, 7.4), (-2.55, 6.2, 2.55, 7.4), (4.15, 6.2, H, 7.4)],
          lines=[(-3.35, -1.2, 12, 7), (3.35, -1.2, 12, 7)], circles=[(0, 11.2, 3.6)],
-         bombs=[(-3.35, 2.2), (3.35, 2.2)], sides=False),
-    dict(name="expert_narrow", diff=3, grid=(-7, 9), gridCount=230, floorX=(-3.5, 3.5), sides=False),
+         bombs=[(-3.35, 2.2), (3.35, 2.2)], gaps=[("Both", -2, 6)]),
+    dict(name="expert_narrow", diff=3, grid=(-7, 9), gridCount=230, floorX=(-3.5, 3.5), gaps=[("Both", -2, 6)]),
     dict(name="expert_hole_grid", diff=3, grid=(-7, 9), gridCount=240,
-         holes=[(-3.5, -3, -1.5, -1), (1.5, 1, 3.5, 3), (-3.5, 5, -1.5, 7)], bombs=[(0, 0), (0, 6)], sides=False),
+         holes=[(-3.5, -3, -1.5, -1), (1.5, 1, 3.5, 3), (-3.5, 5, -1.5, 7)], bombs=[(0, 0), (0, 6)], gaps=[("Both", -2, 6)]),
     dict(name="expert_cross", diff=3, holes=[(-H, -8, -2, -1), (2, -8, H, -1), (-H, 7, -2, 12), (2, 7, H, 12)],
-         lines=[(0, -8, 7, 6), (0, 0, 10, 15), (0, 7, 8, 6)], sides=False),
+         lines=[(0, -8, 7, 6), (0, 0, 10, 15), (0, 7, 8, 6)], gaps=[("Both", -2, 6)]),
     dict(name="expert_pillars_open", diff=3, grid=(-7, 9), gridCount=250,
-         pillars=[(-3, -3), (3, -1), (-1.5, 3), (2, 6)], sides=False),
+         pillars=[(-3, -3), (3, -1), (-1.5, 3), (2, 6)], gaps=[("Both", -2, 6)]),
     dict(name="expert_twin_bridges", diff=3,
          holes=[(-H, -3, -3, 3), (-1, -3, 1, 3), (3, -3, H, 3)],
-         lines=[(0, -9, 6, 15), (0, 4, 10, 15)], bombs=[(0, 9)], sides=False),
+         lines=[(0, -9, 6, 15), (0, 4, 10, 15)], bombs=[(0, 9)], gaps=[("Both", -2, 6)]),
 ]
 
-FINALE = dict(name="finale_arena", diff=1, length=36, win=True, decor=True,
-              circles=[(-2.75, -3, 2.7, 1.2), (2.75, -3, 2.7, 1.2), (0, 7, 4.2, 1.2)],
-              lines=[(0, 13, 1, 15)], bombs=[(-2.75, -3), (2.75, -3), (0, 7)])
+# Every level opens on the runway: nothing to crush, a gate to roll through.
+RUNWAY = dict(name="intro_runway", diff=0, length=30, mirrorX=False, gateAt=-1)
+
+FINALE = dict(name="finale_arena", diff=1, length=30, win=True,
+              circles=[(-2.75, -6, 2.7, 1.2), (2.75, -6, 2.7, 1.2), (0, 3, 4.2, 1.2)],
+              bombs=[(-2.75, -6), (2.75, -6), (0, 3, 3.8)])
 
 
 def main():
     counts = {}
-    for spec in SECTIONS + [FINALE]:
+    for spec in SECTIONS + [RUNWAY, FINALE]:
         data, total = section(spec)
         counts[spec["name"]] = (spec["diff"], total)
         with open(os.path.join(OUT, spec["name"] + ".json"), "w") as f:

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/figure_mesh.h"
 
 #include <cmath>
 
-#include "engine/figure_mesh.h"
+#include <gtest/gtest.h>
 
 namespace {
 

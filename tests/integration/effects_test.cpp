@@ -72,7 +72,7 @@ TEST_F(EffectsTest, CrushingACharacterPuffsAndPopsWhereItStood) {
 }
 
 TEST_F(EffectsTest, ThePlayersDeathShakesTheCamera) {
-  auto& s = StartAlone(touches, "sections/medium_edges");
+  auto& s = StartAlone(touches, "sections/hard_open_rows");
   s.StartLevel(0);
   Engine::Camera* camera = Engine::Camera::Main();
   ASSERT_NE(camera, nullptr);

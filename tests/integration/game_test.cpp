@@ -68,6 +68,12 @@ TEST_F(GameTest, DraggingUpTiltsTheLevelAndTheBallRollsAway) {
 TEST_F(GameTest, CrushingTheWholeCrowdWinsWithEventsInOrder) {
   Launcher::Autopilot pilot;
   auto& s = StartAlone(pilot, "sections/easy_circle");
+  // Without its gate the section ends only with its last character.
+  s.Core().onWarmup.Add([&] {
+    std::vector<TargetGate*> gates;
+    s.Core().CurrentSection()->GameObject().GetComponentsInChildren(gates);
+    for (TargetGate* gate : gates) gate->GameObject().SetActive(false);
+  });
   std::vector<std::string> events;
   CoreController& core = s.Core();
   core.onWarmup.Add([&] { events.push_back("warmup"); });
@@ -86,7 +92,7 @@ TEST_F(GameTest, CrushingTheWholeCrowdWinsWithEventsInOrder) {
 
 TEST_F(GameTest, FallingOffAnEdgeLosesAndFreezesCameraAndLevel) {
   Engine::ScriptedTouches touches;
-  auto& s = StartAlone(touches, "sections/medium_edges");
+  auto& s = StartAlone(touches, "sections/hard_open_rows");
   s.StartLevel(0);
   bool over = false;
   s.Core().onGameOver.Add([&] { over = true; });
@@ -138,7 +144,7 @@ TEST_F(GameTest, FullTiltIntoTheCornersOfAWalledBoardNeverLoses) {
 // The same drive on a board without side walls throws the ball off.
 TEST_F(GameTest, FullTiltOnABoardWithOpenSidesLoses) {
   Engine::ScriptedTouches touches;
-  auto& s = StartAlone(touches, "sections/medium_edges");
+  auto& s = StartAlone(touches, "sections/hard_open_rows");
   s.StartLevel(0);
   ASSERT_FALSE(FullyWalled());
   bool over = false;
@@ -149,7 +155,8 @@ TEST_F(GameTest, FullTiltOnABoardWithOpenSidesLoses) {
 }
 
 // The shipped second level: the opening runway (a gate), one drawn crowd and the finale. Clearing
-// a crowd before the last section opens the next one; only the finale's crowd wins.
+// a crowd (or rolling through its gate) before the last section opens the next one; only the
+// finale wins.
 TEST_F(GameTest, AThreeSectionLevelIsPlayedToItsLastSection) {
   Launcher::Autopilot pilot;
   auto& s = Start(pilot);
@@ -170,9 +177,9 @@ TEST_F(GameTest, AThreeSectionLevelIsPlayedToItsLastSection) {
   ASSERT_TRUE(o.won) << "after " << o.gameTime << " s, " << o.crushed << " of " << o.crowd << " crushed";
   EXPECT_EQ(events,
             (std::vector<std::string>{"completed 0", "changed 1", "completed 1", "changed 2", "won 2"}));
+  // The finale is won at its win zone, where the autopilot heads once most of its crowd is down.
   EXPECT_GT(wonToKill, 0);
-  EXPECT_EQ(wonKilled, wonToKill);
-  EXPECT_EQ(o.crushed, o.crowd);
+  EXPECT_GE(wonKilled * 100, wonToKill * Launcher::Autopilot::kFinishShare);
 }
 
 // A spawner places its whole count: a grid point over a hole or an obstacle is made up for by
@@ -266,7 +273,7 @@ TEST_F(GameTest, RollingOntoABombKnocksOverTheCrowdNearestFirst) {
 
 TEST_F(GameTest, ReachingTheWinZoneWinsAndTheWaveColoursTheSurvivors) {
   Engine::ScriptedTouches touches;
-  auto& s = StartAlone(touches, "sections/medium_winzone");
+  auto& s = StartAlone(touches, "sections/finale_arena");
   s.StartLevel(0);
   std::vector<WinZone*> zones;
   s.Core().CurrentSection()->GameObject().GetComponentsInChildren(zones);
@@ -307,12 +314,14 @@ TEST_F(GameTest, ACrowdCostsDrawCallsPerMaterialNotPerCharacter) {
   EXPECT_LT(draws[1], 30);
 }
 
-// Every section a level can be made of must be winnable by someone who plays sensibly.
-TEST_F(GameTest, TheAutopilotWinsEverySection) {
+// The sections every level plays, and one of each layout and hazard, are winnable by someone
+// who plays sensibly. Every section of every band is played by the content report
+// (tiltcrush --headless --content-report), which is too long a run for the tests.
+TEST_F(GameTest, TheAutopilotWinsTheSectionsEveryLevelPlaysAndOneOfEachKind) {
   Launcher::Autopilot pilot;
-  std::vector<std::string> paths = {"sections/intro_runway", "sections/finale_arena"};
-  for (const auto& s : Db().Load<ProgressionDef>("Progression")->sections)
-    paths.push_back(Db().PathOf(&s->GameObject()));
+  const std::vector<std::string> paths = {
+      "sections/intro_runway", "sections/first_bomb",       "sections/finale_arena",   "sections/easy_grid",
+      "sections/easy_lines",   "sections/medium_obstacles", "sections/hard_bomb_holes"};
   for (const auto& path : paths) {
     auto& session = StartAlone(pilot, path);
     const Launcher::LevelOutcome o = session.PlayLevel(0, 120);
