@@ -10,6 +10,7 @@ void CamController::Setup(Player* target, Section* s) {
   if (target) Transform().SetPosition(target->Transform().Position());
   if (anim) anim->SetTrigger("Reset");
   win = false;
+  if (framing) framing->Frame(s);
 }
 
 void CamController::Win() {
@@ -30,4 +31,5 @@ void CamController::LateUpdate() {
                                                             smoothing, Engine::Time::DeltaTime());
   const float y = fixedY && level ? level->Transform().Position().y : smoothed.y;
   Transform().SetPosition({smoothed.x, y, smoothed.z});
+  if (framing) framing->Frame(s);
 }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "gameflow/core_behaviour.h"
+#include "gameflow/section_framing.h"
 
 class Player;
 class Section;
@@ -19,6 +20,8 @@ class CamController : public CoreBehaviour {
   float winSmoothTime = 0.2f;
   Engine::Ref<Engine::Animator> anim;
   bool fixedY = false;
+  // The lens work under the rig: fits the section to the screen once the rig has moved.
+  Engine::Ref<SectionFraming> framing;
 
   void Setup(Player* followTarget, Section* section);
   void Win();
@@ -31,7 +34,8 @@ class CamController : public CoreBehaviour {
         .Field("smoothTime", &CamController::smoothTime)
         .Field("winSmoothTime", &CamController::winSmoothTime)
         .Field("anim", &CamController::anim)
-        .Field("fixedY", &CamController::fixedY);
+        .Field("fixedY", &CamController::fixedY)
+        .Field("framing", &CamController::framing);
   }
 
  private:

@@ -8,6 +8,7 @@
 #include "gameflow/core_def.h"
 #include "gameflow/progression_def.h"
 #include "gameflow/section.h"
+#include "gameflow/section_framing.h"
 
 void RegisterGameflowTypes() {
   Engine::TypeRegistry::DataAsset<CoreDef>("CoreDef");
@@ -17,5 +18,6 @@ void RegisterGameflowTypes() {
   Engine::TypeRegistry::Component<SampleTarget>("SampleTarget");
   Engine::TypeRegistry::Component<CoreController>("CoreController");
   Engine::TypeRegistry::Component<CamController>("CamController");
+  Engine::TypeRegistry::Component<SectionFraming>("SectionFraming");
   Engine::TypeRegistry::Component<Abyss>("Abyss");
 }

@@ -46,27 +46,6 @@ double ShareOf(const Engine::RgbaImage& image, const Color& wanted, float tolera
   return count > 0 ? static_cast<double>(hits) / static_cast<double>(count) : 0.0;
 }
 
-// The share of the frame's top band (above the level, where only the sky is) whose pixels are
-// colours of the panorama: the sky drawn is this ambiance's sky, whatever part of it the camera
-// looks at.
-double SkyShareOfTopBandIn(const Engine::RgbaImage& image, const Engine::Texture& sky) {
-  std::vector<Color> column;
-  for (int y = 0; y < sky.Height(); ++y) column.push_back(sky.GetPixel(sky.Width() / 2, y));
-  const int rows = std::max(1, image.height / 20);
-  int64_t hits = 0;
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-      float best = 3;
-      for (const Color& c : column)
-        best = std::min(best, std::abs(p[0] / 255.0f - c.r) + std::abs(p[1] / 255.0f - c.g) +
-                                  std::abs(p[2] / 255.0f - c.b));
-      if (best < 0.08f) ++hits;
-    }
-  }
-  return static_cast<double>(hits) / (static_cast<double>(rows) * image.width);
-}
-
 class ScreenshotCheck : public TestSupport::ShippedAssetsTest {
  protected:
   void SetUp() override {
@@ -86,8 +65,6 @@ class ScreenshotCheck : public TestSupport::ShippedAssetsTest {
     ASSERT_NE(ambiance, nullptr);
   }
 
-  double SkyShareOfTopBand(const Engine::Texture& sky) const { return SkyShareOfTopBandIn(image, sky); }
-
   Color Special(const std::string& id) const {
     const Ambiance::SpecialColorDef* def = ambiance->GetSpecialColor(id);
     return def ? def->color : Color::Black();
@@ -104,10 +81,9 @@ TEST_F(ScreenshotCheck, IsAPortraitFrameThatIsNotBlank) {
   EXPECT_LT(ShareOf(image, first, 0.03f), 0.9);
 }
 
-TEST_F(ScreenshotCheck, ShowsTheSkyTheLevelAndTheCrowdOfTheAmbiance) {
-  ASSERT_NE(ambiance->skyPano.Get(), nullptr);
-  EXPECT_GT(SkyShareOfTopBand(*ambiance->skyPano.Get()), 0.9) << "sky of " << ambiance->Name();
-  EXPECT_GT(ShareOf(image, Special("level"), 0.06f), 0.02) << "level of " << ambiance->Name();
+// The camera fits the board to the screen: its floor is most of the frame, with little sky.
+TEST_F(ScreenshotCheck, TheLevelFillsTheFrameAndTheCrowdOfTheAmbianceStandsOnIt) {
+  EXPECT_GT(ShareOf(image, Special("level"), 0.06f), 0.5) << "level of " << ambiance->Name();
   EXPECT_GT(ShareOf(image, Special("crowd"), 0.06f), 0.001) << "crowd of " << ambiance->Name();
 }
 

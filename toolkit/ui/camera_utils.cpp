@@ -1,6 +1,7 @@
 #include "toolkit/ui/camera_utils.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/render/camera.h"
 #include "engine/transform.h"
@@ -33,6 +34,35 @@ CamBounds CameraUtils::GetCamBounds(const Engine::Camera& camera, float z) {
   const float h = GetFrustumHeightAtZ(camera, z);
   const float y = camera.Transform().Position().y;
   return CamBounds{y + h * 0.5f, y - h * 0.5f};
+}
+
+float CameraUtils::RowDepression(float pitch, float fieldOfView, float row) {
+  const float offset = std::atan(row * std::tan(fieldOfView * 0.5f * kDegToRad));
+  return pitch - offset / kDegToRad;
+}
+
+float CameraUtils::GroundAheadAtRow(float height, float pitch, float fieldOfView, float row) {
+  const float depression = RowDepression(pitch, fieldOfView, row) * kDegToRad;
+  if (!(depression > 1e-4f)) return std::numeric_limits<float>::infinity();
+  return height / std::tan(depression);
+}
+
+// The view's width at a row grows with the ray's depth along the camera's axis, not with its
+// length: depth = (length of the ray to the ground) × cos(angle off the axis).
+float CameraUtils::GroundWidthAtRow(float height, float pitch, float fieldOfView, float aspect, float row) {
+  const float halfTan = std::tan(fieldOfView * 0.5f * kDegToRad);
+  const float offset = std::atan(row * halfTan);
+  const float depression = pitch * kDegToRad - offset;
+  if (!(depression > 1e-4f)) return std::numeric_limits<float>::infinity();
+  const float depth = height / std::sin(depression) * std::cos(offset);
+  return 2.0f * depth * halfTan * aspect;
+}
+
+float CameraUtils::HeightForGroundWidth(float width, float pitch, float fieldOfView, float aspect,
+                                        float row) {
+  const float atUnitHeight = GroundWidthAtRow(1.0f, pitch, fieldOfView, aspect, row);
+  if (!(atUnitHeight > 1e-6f) || !std::isfinite(atUnitHeight)) return 0.0f;
+  return width / atUnitHeight;
 }
 
 }  // namespace Vorn::Toolkit
