@@ -25,7 +25,8 @@ SectionFraming::Extent SectionFraming::Measure(Section& section) {
     if (!mesh) continue;
     const Engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
     for (int corner = 0; corner < 8; ++corner) {
-      const Engine::Vector3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+      const Engine::Vector3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                                  (corner & 4) ? hi.z : lo.z);
       const Engine::Vector3 p = filter->Transform().TransformPoint(local);
       if (!any) {
         e.minZ = e.maxZ = p.z;
@@ -67,7 +68,8 @@ void SectionFraming::Frame(Section* section) {
   const float minX = extent_.minX + moved.x, maxX = extent_.maxX + moved.x;
   const float minZ = extent_.minZ + moved.z, maxZ = extent_.maxZ + moved.z;
   const float width = maxX - minX;
-  const float height = CameraUtils::HeightForGroundWidth(width / std::max(fill, 0.01f), pitch, fov, aspect, ballRow);
+  const float height =
+      CameraUtils::HeightForGroundWidth(width / std::max(fill, 0.01f), pitch, fov, aspect, ballRow);
   if (!(height > 0)) return;
   const auto ahead = [&](float row) { return CameraUtils::GroundAheadAtRow(height, pitch, fov, row); };
   // Where the camera stands along z: the ball at its row, then kept over the board, then the

@@ -61,8 +61,7 @@ int RunContentReport(Engine::AssetDatabase& db, const ContentReportOptions& opti
       const CoreDef* def = session.Core().def.Get();
       const ProgressionDef* progression = def ? def->GetProgression() : nullptr;
       const LevelDef* band = def ? def->GetLevel(level) : nullptr;
-      const int bandIndex =
-          progression && band ? static_cast<int>(band - progression->levels.data()) : 0;
+      const int bandIndex = progression && band ? static_cast<int>(band - progression->levels.data()) : 0;
       BandTally& t = bands[bandIndex];
       if (t.firstLevel < 0) t.firstLevel = level;
       t.lastLevel = level;
@@ -95,17 +94,19 @@ int RunContentReport(Engine::AssetDatabase& db, const ContentReportOptions& opti
   out << "band  levels   tries  sections/level  crowd/section (min-max)  templates drawn  won "
          "(first try)  game time won: mean, max\n";
   for (const auto& [index, t] : bands) {
-    std::snprintf(line, sizeof line,
-                  "%4d  %3lld-%-3lld  %5d  %14.2f  %8.0f (%3d-%3d)        %15zu  %4.0f %%          %6.1f s, %5.1f s\n",
-                  index + 1, static_cast<long long>(t.firstLevel + 1), static_cast<long long>(t.lastLevel + 1),
-                  t.tries, static_cast<double>(t.sections) / t.tries,
-                  t.crowdSections ? static_cast<double>(t.crowd) / t.crowdSections : 0.0,
-                  t.crowdSections ? t.minCrowd : 0, t.maxCrowd, t.drawn.size(), 100.0 * t.wins / t.tries,
-                  t.wins ? t.wonTime / t.wins : 0.0, static_cast<double>(t.maxWonTime));
+    std::snprintf(
+        line, sizeof line,
+        "%4d  %3lld-%-3lld  %5d  %14.2f  %8.0f (%3d-%3d)        %15zu  %4.0f %%          %6.1f s, %5.1f s\n",
+        index + 1, static_cast<long long>(t.firstLevel + 1), static_cast<long long>(t.lastLevel + 1), t.tries,
+        static_cast<double>(t.sections) / t.tries,
+        t.crowdSections ? static_cast<double>(t.crowd) / t.crowdSections : 0.0,
+        t.crowdSections ? t.minCrowd : 0, t.maxCrowd, t.drawn.size(), 100.0 * t.wins / t.tries,
+        t.wins ? t.wonTime / t.wins : 0.0, static_cast<double>(t.maxWonTime));
     out << line;
   }
   std::snprintf(line, sizeof line, "level 1: %s, at most %.1f s of game time\n",
-                firstLevelAlwaysWon ? "won on every try" : "LOST on some try", static_cast<double>(firstLevelWorst));
+                firstLevelAlwaysWon ? "won on every try" : "LOST on some try",
+                static_cast<double>(firstLevelWorst));
   out << line;
   return 0;
 }

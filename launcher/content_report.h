@@ -18,7 +18,7 @@ namespace Launcher {
 struct ContentReportOptions {
   int64_t levels = 100;
   int32_t firstSeed = 1;
-  int32_t seeds = 4;          // tries of each level, each with its own seed
+  int32_t seeds = 4;           // tries of each level, each with its own seed
   float maxGameSeconds = 240;  // a level still running then counts as lost
 };
 

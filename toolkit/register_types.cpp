@@ -7,6 +7,7 @@
 #include "toolkit/ads/ads_provider.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
 #include "toolkit/fx/audio_manager.h"
+#include "toolkit/fx/combo_pitch.h"
 #include "toolkit/fx/fx.h"
 #include "toolkit/fx/fx_cam_animator.h"
 #include "toolkit/fx/sfx_instance.h"
@@ -50,6 +51,7 @@ void RegisterTypes() {
   Engine::TypeRegistry::Component<SFXInstance>("SFXInstance");
   Engine::TypeRegistry::Component<AudioManager>("AudioManager");
   Engine::TypeRegistry::Component<FX>("FX");
+  Engine::TypeRegistry::Component<ComboPitch>("ComboPitch");
   Engine::TypeRegistry::Component<FXCamAnimator>("FXCamAnimator");
   // Menu framework.
   Engine::TypeRegistry::Component<UI::UIMenuBase>("UIMenuBase");

@@ -29,7 +29,8 @@ class Framing : public GameFixture {
   static bool SeesTheLevel(const Engine::Camera& camera, const SectionFraming::Extent& board, float groundY,
                            float u, float v) {
     const Engine::Vector3 origin = camera.Transform().Position();
-    const Engine::Vector3 direction = Engine::Math::Normalized(camera.ViewportToWorldPoint({u, v, 100}) - origin);
+    const Engine::Vector3 direction =
+        Engine::Math::Normalized(camera.ViewportToWorldPoint({u, v, 100}) - origin);
     static const uint32_t kLevel = Engine::PhysicsLayers::GetMask({"Ground", "Level", "Zone", "Bomb"});
     Engine::RaycastHit hit;
     if (Engine::Physics::Raycast(origin, direction, hit, 400, kLevel) &&
@@ -50,7 +51,8 @@ TEST(CameraMaths, TheHeightForAWidthGivesThatWidthAtThatRow) {
   }
   // Looking straight down, a row's ground point is the height times the tangent of its angle.
   const float h = 10;
-  EXPECT_NEAR(CameraUtils::GroundAheadAtRow(h, 90, 60, 1.0f), h * std::tan(30 * CameraUtils::kDegToRad), 1e-3f);
+  EXPECT_NEAR(CameraUtils::GroundAheadAtRow(h, 90, 60, 1.0f), h * std::tan(30 * CameraUtils::kDegToRad),
+              1e-3f);
   EXPECT_NEAR(CameraUtils::GroundAheadAtRow(h, 90, 60, 0.0f), 0.0f, 1e-4f);
   // A row at or above the horizon never meets the ground.
   EXPECT_TRUE(std::isinf(CameraUtils::GroundAheadAtRow(h, 10, 40, 1.0f)));
@@ -78,39 +80,42 @@ TEST_F(Framing, EverySectionFillsThePortraitScreenOfEveryShape) {
     for (float mirror : {1.0f, -1.0f}) {
       section->Transform().SetLocalScale({mirror, 1, 1});
       for (int height : {1920, 2160, 2340}) {
-       for (float along : {0.0f, 0.5f}) {
-        Engine::Screen::SetResolution(1080, height);
-        // At the start, then half way to the board's far end.
-        const Engine::Vector3 start = section->startPos->Position();
-        const SectionFraming::Extent board = SectionFraming::Measure(*section);
-        ThePlayer().Transform().SetPosition(start + Engine::Vector3(0, 0, (board.maxZ - 3 - start.z) * along));
-        rig->Setup(&ThePlayer(), section);
-        Engine::Physics::SyncTransforms();
-        const std::string at = path + (mirror < 0 ? " mirrored" : "") + " at 1080x" + std::to_string(height) +
-                               (along > 0 ? ", half way" : ", at the start");
-        const Engine::Vector3 ball = camera.WorldToViewportPoint(ThePlayer().Transform().Position());
-        EXPECT_LT(ball.y, 0.5f) << at;
-        EXPECT_GT(ball.y, 0.05f) << at;
-        const float groundY = ThePlayer().Transform().Position().y - 0.5f;
-        int row = 0;
-        constexpr int kColumns = 40;
-        for (int i = 0; i < kColumns; ++i)
-          row += SeesTheLevel(camera, board, groundY, (static_cast<float>(i) + 0.5f) / kColumns, ball.y) ? 1 : 0;
-        EXPECT_GE(row, kColumns * 9 / 10) << at;
-        int background = 0, rays = 0;
-        for (int i = 0; i < 18; ++i)
-          for (int j = 0; j < 36; ++j, ++rays)
-            background += SeesTheLevel(camera, board, groundY, (static_cast<float>(i) + 0.5f) / 18,
-                                          (static_cast<float>(j) + 0.5f) / 36)
-                              ? 0
-                              : 1;
-        const double share = static_cast<double>(background) / rays;
-        EXPECT_LE(share, 0.15) << at;
-        if (share > worstBackground) {
-          worstBackground = share;
-          worstAt = at;
+        for (float along : {0.0f, 0.5f}) {
+          Engine::Screen::SetResolution(1080, height);
+          // At the start, then half way to the board's far end.
+          const Engine::Vector3 start = section->startPos->Position();
+          const SectionFraming::Extent board = SectionFraming::Measure(*section);
+          ThePlayer().Transform().SetPosition(start +
+                                              Engine::Vector3(0, 0, (board.maxZ - 3 - start.z) * along));
+          rig->Setup(&ThePlayer(), section);
+          Engine::Physics::SyncTransforms();
+          const std::string at = path + (mirror < 0 ? " mirrored" : "") + " at 1080x" +
+                                 std::to_string(height) + (along > 0 ? ", half way" : ", at the start");
+          const Engine::Vector3 ball = camera.WorldToViewportPoint(ThePlayer().Transform().Position());
+          EXPECT_LT(ball.y, 0.5f) << at;
+          EXPECT_GT(ball.y, 0.05f) << at;
+          const float groundY = ThePlayer().Transform().Position().y - 0.5f;
+          int row = 0;
+          constexpr int kColumns = 40;
+          for (int i = 0; i < kColumns; ++i)
+            row += SeesTheLevel(camera, board, groundY, (static_cast<float>(i) + 0.5f) / kColumns, ball.y)
+                       ? 1
+                       : 0;
+          EXPECT_GE(row, kColumns * 9 / 10) << at;
+          int background = 0, rays = 0;
+          for (int i = 0; i < 18; ++i)
+            for (int j = 0; j < 36; ++j, ++rays)
+              background += SeesTheLevel(camera, board, groundY, (static_cast<float>(i) + 0.5f) / 18,
+                                         (static_cast<float>(j) + 0.5f) / 36)
+                                ? 0
+                                : 1;
+          const double share = static_cast<double>(background) / rays;
+          EXPECT_LE(share, 0.15) << at;
+          if (share > worstBackground) {
+            worstBackground = share;
+            worstAt = at;
+          }
         }
-       }
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "toolkit/fx/audio_manager.h"
+#include "toolkit/fx/combo_pitch.h"
 #include "toolkit/fx/fx.h"
 #include "toolkit/fx/sfx_instance.h"
 #include "toolkit/pooling/pooled_object.h"
@@ -297,6 +298,43 @@ TEST_F(AudioManagerTest, SecondCrossFadeTakesOverAndTheFirstOutgoingMusicKeepsPl
   EXPECT_TRUE(c.IsPlaying());
   EXPECT_EQ(c.volume, 1);
   EXPECT_EQ(a.volume, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Pops in quick succession climb the major scale, each a step above the last; a pause longer
+// than the window starts again at the bottom. With jitter every note is detuned a little.
+TEST_F(SFXTest, AQuickComboOfPopsClimbsTheScaleAndAPauseStartsItAgain) {
+  auto& effect = scene.CreateGameObject("CrushPuff").AddComponent<Vorn::Toolkit::ComboPitch>();
+  effect.jitter = 0;
+  SFX sfx;
+  sfx.clip = pop.get();
+  auto play = [&] { return effect.Apply(*sfx.Play(&parent.Transform())); };
+  std::vector<float> pitches;
+  for (int i = 0; i < 5; ++i) {
+    pitches.push_back(play());
+    scene.Frame(0.1f);
+  }
+  for (std::size_t i = 0; i < pitches.size(); ++i)
+    EXPECT_NEAR(pitches[i],
+                std::pow(SFXInstance::kSemitoneRatio, static_cast<float>(SFXInstance::ScaleSemitones(
+                                                          SFXInstance::majorScale, static_cast<int>(i)))),
+                1e-4f);
+  EXPECT_GT(pitches[4], pitches[3]);
+  scene.Frame(0.5f);
+  EXPECT_FLOAT_EQ(play(), 1.0f);
+
+  effect.jitter = 0.5f;
+  std::vector<float> detuned;
+  for (int i = 0; i < 4; ++i) {
+    scene.Frame(0.3f);
+    scene.Frame(0.3f);
+    detuned.push_back(play());
+  }
+  for (float p : detuned) EXPECT_NEAR(p, 1.0f, 0.035f);
+  EXPECT_NE(detuned[0], detuned[1]);
 }
 
 }  // namespace

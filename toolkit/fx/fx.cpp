@@ -1,5 +1,6 @@
 #include "toolkit/fx/fx.h"
 
+#include "toolkit/fx/combo_pitch.h"
 #include "toolkit/fx/fx_cam_animator.h"
 #include "toolkit/pooling/pools_manager.h"
 
@@ -36,6 +37,8 @@ void FX::Play() {
   for (const auto& system : particlesArray)
     if (system) system->Play();
   sfxInstance_ = soundFx.Play(&Transform());
+  if (SFXInstance* sound = sfxInstance_.Get())
+    if (auto* combo = GetComponent<ComboPitch>()) combo->Apply(*sound);
   if (cameraTrigger.empty()) return;
   if (FXCamAnimator* cam = FXCamAnimator::OnMainCamera()) cam->Trigger(cameraTrigger);
 }
