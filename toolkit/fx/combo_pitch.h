@@ -23,7 +23,9 @@ class ComboPitch : public Engine::Component {
   float Apply(SFXInstance& sound);
 
   static void Reflect(Engine::Fields<ComboPitch>& f) {
-    f.Field("window", &ComboPitch::window).Field("maxSteps", &ComboPitch::maxSteps).Field("jitter", &ComboPitch::jitter);
+    f.Field("window", &ComboPitch::window)
+        .Field("maxSteps", &ComboPitch::maxSteps)
+        .Field("jitter", &ComboPitch::jitter);
   }
 };
 
