@@ -46,6 +46,8 @@ int TemplateCrowd(Section& section) {
 int RunContentReport(Engine::AssetDatabase& db, const ContentReportOptions& options, std::ostream& out) {
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
   std::map<int, BandTally> bands;
+  // Where levels are lost: per template, the tries that reached it and those that ended there.
+  std::map<std::string, std::pair<int, int>> reachedAndLost;
   float firstLevelWorst = 0;
   bool firstLevelAlwaysWon = true;
   char line[512];
@@ -78,6 +80,16 @@ int RunContentReport(Engine::AssetDatabase& db, const ContentReportOptions& opti
         t.minCrowd = std::min(t.minCrowd, crowd);
         t.maxCrowd = std::max(t.maxCrowd, crowd);
       }
+      {
+        const int32_t at = session.Core().CurrentSectionIndex();
+        const auto& prefabs = session.Core().CurrentLevelPrefabs();
+        for (int32_t i = 0; i < static_cast<int32_t>(prefabs.size()) && (o.won || i <= at); ++i)
+          if (Section* section = prefabs[static_cast<std::size_t>(i)].Get()) {
+            auto& entry = reachedAndLost[db.PathOf(&section->GameObject())];
+            ++entry.first;
+            if (!o.won && i == at) ++entry.second;
+          }
+      }
       if (o.won) {
         ++t.wins;
         t.wonTime += o.gameTime;
@@ -104,6 +116,17 @@ int RunContentReport(Engine::AssetDatabase& db, const ContentReportOptions& opti
         t.wins ? t.wonTime / t.wins : 0.0, static_cast<double>(t.maxWonTime));
     out << line;
   }
+  std::vector<std::pair<double, std::string>> deadliest;
+  for (const auto& [path, counts] : reachedAndLost)
+    if (counts.second > 0) deadliest.push_back({static_cast<double>(counts.second) / counts.first, path});
+  std::sort(deadliest.rbegin(), deadliest.rend());
+  out << "where levels are lost (share of the tries that reached the section):";
+  for (std::size_t i = 0; i < deadliest.size() && i < 8; ++i) {
+    std::snprintf(line, sizeof line, "%s %s %.0f %%", i ? "," : "", deadliest[i].second.c_str(),
+                  100 * deadliest[i].first);
+    out << line;
+  }
+  out << "\n";
   std::snprintf(line, sizeof line, "level 1: %s, at most %.1f s of game time\n",
                 firstLevelAlwaysWon ? "won on every try" : "LOST on some try",
                 static_cast<double>(firstLevelWorst));

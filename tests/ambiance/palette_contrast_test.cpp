@@ -16,7 +16,9 @@ struct Lab {
   double l, a, b;
 };
 
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Linear(double c) {
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 Lab ToLab(const Engine::Color& c) {
   const double r = Linear(c.r), g = Linear(c.g), b = Linear(c.b);
@@ -53,12 +55,26 @@ TEST_F(PaletteContrast, EverySpecialColourStandsOutInEveryAmbiance) {
   }
   EXPECT_GE(list->ambiances.size(), 8u);
   EXPECT_GE(fire, 3);
-  const std::vector<std::pair<std::string, std::string>> pairs = {
-      {"crowd", "level"},         {"crowd_b", "level"},       {"crowd_c", "level"},       {"crowd_touched", "level"},
-      {"crowd_killed", "level"},  {"bomb", "level"},          {"ball", "level"},          {"gate", "level"},
-      {"winzone", "level"},       {"crowd", "crowd_touched"}, {"crowd_b", "crowd_touched"}, {"crowd_c", "crowd_touched"},
-      {"crowd", "crowd_killed"},  {"crowd_b", "crowd_killed"}, {"crowd_c", "crowd_killed"}, {"crowd_touched", "crowd_killed"},
-      {"ball", "walls"},          {"ball", "crowd"},          {"burst", "crowd"},         {"burst", "level"}};
+  const std::vector<std::pair<std::string, std::string>> pairs = {{"crowd", "level"},
+                                                                  {"crowd_b", "level"},
+                                                                  {"crowd_c", "level"},
+                                                                  {"crowd_touched", "level"},
+                                                                  {"crowd_killed", "level"},
+                                                                  {"bomb", "level"},
+                                                                  {"ball", "level"},
+                                                                  {"gate", "level"},
+                                                                  {"winzone", "level"},
+                                                                  {"crowd", "crowd_touched"},
+                                                                  {"crowd_b", "crowd_touched"},
+                                                                  {"crowd_c", "crowd_touched"},
+                                                                  {"crowd", "crowd_killed"},
+                                                                  {"crowd_b", "crowd_killed"},
+                                                                  {"crowd_c", "crowd_killed"},
+                                                                  {"crowd_touched", "crowd_killed"},
+                                                                  {"ball", "walls"},
+                                                                  {"ball", "crowd"},
+                                                                  {"burst", "crowd"},
+                                                                  {"burst", "level"}};
   for (const Ambiance::AmbianceDef* ambiance : all) {
     for (const auto& [a, b] : pairs) {
       const Ambiance::SpecialColorDef* p = ambiance->GetSpecialColor(a);
