@@ -5,6 +5,7 @@
 #include "actors/crowd_tint.h"
 #include "actors/player.h"
 #include "actors/positions.h"
+#include "actors/rolling_sound.h"
 #include "actors/rotating_level.h"
 #include "actors/score_controller.h"
 #include "actors/zones.h"
@@ -14,6 +15,7 @@ void RegisterActorsTypes() {
   using Engine::TypeRegistry;
   TypeRegistry::Component<Player>("Player");
   TypeRegistry::Component<RollingBall>("RollingBall");
+  TypeRegistry::Component<RollingSound>("RollingSound");
   TypeRegistry::Component<DeathHandler>("DeathHandler");
   TypeRegistry::Component<WinHandler>("WinHandler");
   TypeRegistry::Component<DeathZone>("DeathZone");

@@ -5,6 +5,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "engine/audio/audio_clip.h"
 
@@ -37,7 +38,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
   auto device = std::make_unique<Device>();
   device->device = alcOpenDevice(nullptr);
   if (!device->device) return nullptr;
-  device->context = alcCreateContext(device->device, nullptr);
+  // The limiter keeps the master below full scale however many sounds add up.
+  const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  const bool hasLimiter = alcIsExtensionPresent(device->device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  device->context = alcCreateContext(device->device, hasLimiter ? limited : nullptr);
   if (!device->context || !alcMakeContextCurrent(device->context)) return nullptr;
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(device)));
 }
@@ -81,11 +85,19 @@ void OpenAlBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParam
     source = it->second;
     alSourceStop(source);
   } else {
+    // Room for the new sound: the oldest short one ends (voices are numbered as they start).
+    if (!params.loop && sources_.size() >= kMaxVoices) {
+      int32_t oldest = voice;
+      for (const auto& [v, s] : sources_)
+        if (!looping_[v] && v < oldest) oldest = v;
+      if (oldest != voice) Stop(oldest, 0);
+    }
     alGenSources(1, &source);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0, 0, 0);
     sources_[voice] = source;
   }
+  looping_[voice] = params.loop;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
   Apply(source, params);
   alSourcePlay(source);
@@ -102,6 +114,7 @@ void OpenAlBackend::Stop(int32_t voice, double) {
   alSourceStop(it->second);
   alDeleteSources(1, &it->second);
   sources_.erase(it);
+  looping_.erase(voice);
 }
 
 }  // namespace Engine

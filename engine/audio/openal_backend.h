@@ -2,7 +2,13 @@
 // OpenAlBackend: sounds on the desktop's sound card through OpenAL. Every sound is heard flat
 // (2D) for now: a phone game played facing the screen has no use for placing them yet.
 // Clips are uploaded once, on their first play, and kept until the backend closes.
+//
+// Nothing clips: the master goes through OpenAL Soft's output limiter where the device has one,
+// and at most kMaxVoices short sounds play at once, a new one ending the oldest (sounds that
+// loop, the music and the ball's roll, are never ended for room), so a burst of crushes reads
+// as a run of pops, not a roar.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -17,6 +23,8 @@ class OpenAlBackend final : public AudioBackend {
   static std::unique_ptr<OpenAlBackend> Open();
   ~OpenAlBackend() override;
 
+  static constexpr std::size_t kMaxVoices = 8;
+
   std::string_view Name() const override { return "openal"; }
   void Start(int32_t voice, const AudioClip& clip, const VoiceParams& params, double now) override;
   void Update(int32_t voice, const VoiceParams& params) override;
@@ -30,6 +38,7 @@ class OpenAlBackend final : public AudioBackend {
   std::unique_ptr<Device> device_;
   std::unordered_map<int32_t, unsigned> buffers_;  // clip instance id -> buffer
   std::unordered_map<int32_t, unsigned> sources_;  // voice -> source
+  std::unordered_map<int32_t, bool> looping_;      // voice -> whether it loops
 };
 
 }  // namespace Engine

@@ -53,7 +53,13 @@ PcmData Synthesize(const SynthRecipe& recipe) {
   double phase = 0;  // in cycles
   for (int64_t i = 0; i < frames; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(out.sampleRate);
-    const float frequency = f0 * std::pow(f1 / f0, t / recipe.duration);
+    float frequency = f0 * std::pow(f1 / f0, t / recipe.duration);
+    float local = t;
+    if (!recipe.notes.empty() && recipe.noteLength > 0) {
+      const auto note = static_cast<std::size_t>(t / recipe.noteLength) % recipe.notes.size();
+      local = std::fmod(t, recipe.noteLength);
+      frequency = f0 * std::pow(2.0f, static_cast<float>(recipe.notes[note]) / 12.0f);
+    }
     float wave = 0;
     switch (recipe.waveform) {
       case Waveform::Sine:
@@ -69,7 +75,7 @@ PcmData Synthesize(const SynthRecipe& recipe) {
         wave = held;
         break;
     }
-    out.floatSamples[static_cast<std::size_t>(i)] = wave * volume * Envelope(recipe, t);
+    out.floatSamples[static_cast<std::size_t>(i)] = wave * volume * Envelope(recipe, local);
     phase += static_cast<double>(frequency) / out.sampleRate;
     if (phase >= 1) {
       phase -= std::floor(phase);

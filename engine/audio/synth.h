@@ -40,6 +40,11 @@ struct SynthRecipe {
   float volume = 0.5f;         // peak amplitude, 0..1
   int32_t sampleRate = 22050;
   int32_t seed = 1;  // noise only
+  // A tune instead of a sweep: the clip plays these notes (semitones above startFrequency) one
+  // after another, noteLength seconds each, every one with its own attack and decay; a clip of
+  // notes × noteLength seconds loops seamlessly.
+  std::vector<int32_t> notes;
+  float noteLength = 0.25f;
 
   static void Reflect(Fields<SynthRecipe>& f) {
     f.Field("waveform", &SynthRecipe::waveform)
@@ -50,7 +55,9 @@ struct SynthRecipe {
         .Field("duration", &SynthRecipe::duration)
         .Field("volume", &SynthRecipe::volume)
         .Field("sampleRate", &SynthRecipe::sampleRate)
-        .Field("seed", &SynthRecipe::seed);
+        .Field("seed", &SynthRecipe::seed)
+        .Field("notes", &SynthRecipe::notes)
+        .Field("noteLength", &SynthRecipe::noteLength);
   }
 };
 

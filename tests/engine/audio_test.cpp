@@ -256,6 +256,31 @@ TEST(SynthTest, ClipLengthFollowsDurationAndSampleRate) {
   }
 }
 
+// A tune plays its notes in order, each at its pitch and with its own envelope: an octave up
+// doubles the cycles of the second note, and each note starts again from silence.
+TEST(SynthTest, ATunePlaysItsNotesInOrderEachWithItsOwnEnvelope) {
+  SynthRecipe r;
+  r.waveform = Waveform::Sine;
+  r.startFrequency = 220;
+  r.notes = {0, 12, 7};
+  r.noteLength = 0.5f;
+  r.duration = 1.5f;
+  r.attack = 0.01f;
+  const PcmData pcm = Synthesize(r);
+  const auto perNote = static_cast<std::size_t>(0.5f * static_cast<float>(r.sampleRate));
+  ASSERT_EQ(pcm.floatSamples.size(), 3 * perNote);
+  const auto rises = [&](std::size_t note) {
+    int n = 0;
+    for (std::size_t i = note * perNote + 1; i < (note + 1) * perNote; ++i)
+      n += pcm.floatSamples[i - 1] < 0 && pcm.floatSamples[i] >= 0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_NEAR(rises(0), 110, 2);                            // 220 Hz for half a second
+  EXPECT_NEAR(rises(1), 220, 2);                            // an octave up
+  EXPECT_NEAR(rises(2), 110 * std::pow(2.0, 7.0 / 12), 2);  // a fifth above the first
+  EXPECT_NEAR(pcm.floatSamples[perNote], 0.0f, 1e-6f);      // the second note's attack
+}
+
 TEST(SynthTest, EnvelopeAndVolumeBoundTheSamples) {
   SynthRecipe r;
   r.waveform = Waveform::Square;

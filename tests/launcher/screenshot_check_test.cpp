@@ -84,7 +84,10 @@ TEST_F(ScreenshotCheck, IsAPortraitFrameThatIsNotBlank) {
 // The camera fits the board to the screen: its floor is most of the frame, with little sky.
 TEST_F(ScreenshotCheck, TheLevelFillsTheFrameAndTheCrowdOfTheAmbianceStandsOnIt) {
   EXPECT_GT(ShareOf(image, Special("level"), 0.06f), 0.5) << "level of " << ambiance->Name();
-  EXPECT_GT(ShareOf(image, Special("crowd"), 0.06f), 0.001) << "crowd of " << ambiance->Name();
+  // Small characters in three looks: what is left of the crowd is a sliver of the frame.
+  const double crowd = ShareOf(image, Special("crowd"), 0.06f) + ShareOf(image, Special("crowd_b"), 0.06f) +
+                       ShareOf(image, Special("crowd_c"), 0.06f);
+  EXPECT_GT(crowd, 0.001) << "crowd of " << ambiance->Name();
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_P(GlesBackendContent, ACrowdSectionBeforeAndAfterABombInThreeAmbiances) {
     std::vector<Bomb*> bombs;
     core.CurrentSection()->GameObject().GetComponentsInChildren(bombs);
     ASSERT_FALSE(bombs.empty());
-    core.CurrentPlayer()->Transform().SetPosition(bombs.front()->Transform().Position() + Engine::Vector3(0, 0.6f, 0));
+    core.CurrentPlayer()->Transform().SetPosition(bombs.front()->Transform().Position() +
+                                                  Engine::Vector3(0, 0.6f, 0));
     // Two seconds of game time in long frames: the blast's farthest victims fall after 1.7 s.
     for (int i = 0; i < 20; ++i) session_->Step(0.1f);
     gl_.ReadBack();
@@ -102,6 +103,9 @@ TEST_P(GlesBackendContent, ACrowdSectionBeforeAndAfterABombInThreeAmbiances) {
 
 INSTANTIATE_TEST_SUITE_P(GlesBackendScreens, GlesBackendContent,
                          ::testing::Values(Shape{"9x16", 360, 640}, Shape{"9x19.5", 360, 780}),
-                         [](const auto& shape) { return std::string(shape.param.width * 16 == shape.param.height * 9 ? "Tall" : "Taller"); });
+                         [](const auto& shape) {
+                           return std::string(shape.param.width * 16 == shape.param.height * 9 ? "Tall"
+                                                                                               : "Taller");
+                         });
 
 }  // namespace
