@@ -322,7 +322,8 @@ SECTIONS = [
          gaps=[("Both", 0, 8)]),
     dict(name="hard_bridge", diff=2, holes=[(-H, -2, -1.5, 3), (1.5, -2, H, 3)],
          lines=[(0, -9, 6, 15), (0, 4, 7, 15)], gaps=[("Both", -3, 4)]),
-    dict(name="hard_ring_hole", diff=2, holes=[(-0.9, 2.1, 0.9, 3.9)], circles=[(0, 3, 4.6, 2.2)],
+    dict(name="hard_ring_pillar", diff=2, holes=[(-H, 12, -3, 14), (3, 12, H, 14)], circles=[(0, 3, 4.6, 2.2)],
+         pillars=[(0, 3)],
          gaps=[("Both", 8, 14)]),
     dict(name="hard_open_rows", diff=2, lines=[(0, -6, 13, 15)], sides=False),
     dict(name="hard_bomb_holes", diff=2, grid=(-6, 7), gridCount=200, holes=[(-H, -3, -2.5, -1), (2.5, -3, H, -1)],
@@ -335,10 +336,10 @@ SECTIONS = [
     dict(name="expert_gauntlet", diff=3, lines=[(0, -7, 10, 15), (0, 2.6, 5, 15), (0, 8.6, 4, 15)],
          holes=[(-0.6, 0.2, 0.6, 1.8), (-0.6, 6.2, 0.6, 7.8)],
          gaps=[("Both", -2, 6)]),
-    # Two islands reached over narrow bridges, a third beyond.
+    # Two islands either side of a wall, over a gap crossed in the middle, a third beyond.
     dict(name="expert_islands", diff=3,
-         holes=[(-H, -3, -4.9, -1.8), (-1.8, -3, 1.8, -1.8), (4.9, -3, H, -1.8), (-0.9, -1.8, 0.9, 6.2),
-                (-H, 6.2, -2.2, 7.4), (2.2, 6.2, H, 7.4)],
+         holes=[(-H, -3, -3.6, -1.8), (3.6, -3, H, -1.8),
+                (-H, 6.2, -2.2, 7.4), (2.2, 6.2, H, 7.4)], blocks=[(0, 2.2, 1.2, 8)],
          lines=[(-3.35, -1.2, 12, 7), (3.35, -1.2, 12, 7)], circles=[(0, 11.2, 3.6)],
          bombs=[(-3.35, 2.2), (3.35, 2.2)], gaps=[("Both", -2, 6)]),
     dict(name="expert_narrow", diff=3, grid=(-7, 9), gridCount=230, floorX=(-3.5, 3.5), gaps=[("Both", -2, 6)]),
