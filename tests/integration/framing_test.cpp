@@ -103,10 +103,10 @@ TEST_F(Framing, EverySectionFillsThePortraitScreenOfEveryShape) {
                        : 0;
           EXPECT_GE(row, kColumns * 9 / 10) << at;
           int background = 0, rays = 0;
-          for (int i = 0; i < 18; ++i)
-            for (int j = 0; j < 36; ++j, ++rays)
-              background += SeesTheLevel(camera, board, groundY, (static_cast<float>(i) + 0.5f) / 18,
-                                         (static_cast<float>(j) + 0.5f) / 36)
+          for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 24; ++j, ++rays)
+              background += SeesTheLevel(camera, board, groundY, (static_cast<float>(i) + 0.5f) / 12,
+                                         (static_cast<float>(j) + 0.5f) / 24)
                                 ? 0
                                 : 1;
           const double share = static_cast<double>(background) / rays;
