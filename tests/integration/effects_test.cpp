@@ -59,11 +59,14 @@ TEST_F(EffectsTest, CrushingACharacterPuffsAndPopsWhereItStood) {
   ASSERT_TRUE(puff.particles);
   EXPECT_GT(puff.particles->ParticleCount(), 0);
   EXPECT_TRUE(puff.particles->material);
-  // Dust of the crowd's own colour, whatever the ambiance.
-  const Ambiance::SpecialColorDef* crowd =
-      Ambiance::AmbianceController::Instance()->CurrentAmbiance()->GetSpecialColor("crowd");
-  ASSERT_NE(crowd, nullptr);
-  EXPECT_EQ(puff.particles->Particles().front().startColor, crowd->color);
+  // A burst of 20 to 30 particles in the ambiance's burst colour, the one that stands out from
+  // the crowd's (the palettes' contrast is measured by PaletteContrast).
+  EXPECT_GE(puff.particles->ParticleCount(), 20);
+  EXPECT_LE(puff.particles->ParticleCount(), 30);
+  const Ambiance::SpecialColorDef* burst =
+      Ambiance::AmbianceController::Instance()->CurrentAmbiance()->GetSpecialColor("burst");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(puff.particles->Particles().front().startColor, burst->color);
   // Given back to its pool once it has played out, sound and all.
   Engine::Ref<Vorn::Toolkit::SFXInstance> sound = puff.SfxInstance();
   Frames(90);
