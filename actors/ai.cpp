@@ -143,6 +143,12 @@ void AI::OnReset() {
   Transform().SetLocalRotation(Math::Identity());
 }
 
+void AI::OnRelease() {
+  // Back in the pool it is nobody's to draw packed: it may come out under another parent.
+  if (packedCount_ > 0)
+    if (AIManager* manager = AIManager::Instance()) manager->Unpack(*this);
+}
+
 void AI::OnDestroy() {
   if (AIManager* manager = AIManager::Instance()) manager->UnRegister(this);
 }
@@ -163,6 +169,37 @@ AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& position, E
 void AIManager::Register(AI& ai) {
   ai.registryIndex_ = static_cast<int32_t>(allAis.size());
   allAis.push_back(&ai);
+  Pack(ai);
+}
+
+void AIManager::Pack(AI& ai) {
+  const Engine::Transform* space = ai.Transform().Parent();
+  if (!space || ai.packedCount_ > 0) return;
+  renderersScratch_.clear();
+  ai.GetComponentsInChildren(renderersScratch_, true);
+  for (Engine::MeshRenderer* r : renderersScratch_) {
+    if (ai.packedCount_ == AI::kMaxPackedRenderers) break;
+    if (packed_.Add(*r, *space)) ai.packed_[static_cast<std::size_t>(ai.packedCount_++)] = r;
+  }
+  ai.packedVersion_ = ai.Transform().LocalVersion();
+}
+
+void AIManager::Unpack(AI& ai) {
+  for (int32_t i = 0; i < ai.packedCount_; ++i) {
+    auto& ref = ai.packed_[static_cast<std::size_t>(i)];
+    if (Engine::MeshRenderer* r = ref.Get()) packed_.Remove(*r);
+    ref = nullptr;
+  }
+  ai.packedCount_ = 0;
+}
+
+void AIManager::WritePose(AI& ai) {
+  ai.packedVersion_ = ai.Transform().LocalVersion();
+  const Engine::Transform* space = ai.Transform().Parent();
+  if (!space) return;
+  for (int32_t i = 0; i < ai.packedCount_; ++i)
+    if (Engine::MeshRenderer* r = ai.packed_[static_cast<std::size_t>(i)].Get())
+      packed_.Place(*r, Engine::PackedRenderers::PlacementIn(r->Transform(), *space));
 }
 
 const AI::Frame& AIManager::FrameFor(const AI& ai) {
@@ -189,14 +226,19 @@ void AIManager::ForceUpdate() {
     if (i + 8 < allAis.size()) __builtin_prefetch(allAis[i + 8]);
     if (i + 4 < allAis.size()) __builtin_prefetch(&allAis[i + 4]->Transform());
     AI* ai = allAis[i];
-    if (!ai->target_) continue;
-    ai->ManagedUpdate(FrameFor(*ai));
+    if (ai->target_) ai->ManagedUpdate(FrameFor(*ai));
+    if (ai->packedCount_ > 0 && ai->Transform().LocalVersion() != ai->packedVersion_) WritePose(*ai);
   }
   updating_ = false;
 }
 
 void AIManager::Clear() {
-  for (AI* ai : allAis) ai->registryIndex_ = AI::kUnlisted;
+  for (AI* ai : allAis) {
+    ai->registryIndex_ = AI::kUnlisted;
+    ai->packed_.fill(nullptr);
+    ai->packedCount_ = 0;
+  }
+  packed_.Clear();
   allAis.clear();
   CanUpdate = false;
 }
@@ -212,6 +254,7 @@ void AIManager::UnRegister(AI* ai) {
     if (it != allAis.end()) RemoveAt(static_cast<std::size_t>(it - allAis.begin()));
   }
   ai->registryIndex_ = AI::kUnlisted;
+  Unpack(*ai);
 }
 
 void AIManager::Place(std::size_t index, AI* ai) {
@@ -235,7 +278,14 @@ void AIManager::RemoveAt(std::size_t index) {
 }
 
 void AIManager::Update() {
-  if (CanUpdate) ForceUpdate();
+  if (CanUpdate) {
+    ForceUpdate();
+    return;
+  }
+  // Before play the characters stand still, but whoever placed them (the spawner turns each
+  // after spawning it) may have moved them since they were packed.
+  for (AI* ai : allAis)
+    if (ai->packedCount_ > 0 && ai->Transform().LocalVersion() != ai->packedVersion_) WritePose(*ai);
 }
 
 // ---- Bomb --------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // Characters may come from a pool: taking one out (OnReset) brings it back alive, upright, not
 // won, with no push pending and no death listeners, as a fresh instance would be.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/packed_renderers.h"
 #include "gameflow/core_behaviour.h"
 #include "toolkit/fx/fx.h"
 #include "toolkit/pooling/pooled_object_listener.h"
@@ -58,7 +60,7 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
   Engine::Vector3 GetLocalDelta(const Engine::Transform& other) const;
 
   void OnReset() override;
-  void OnRelease() override {}
+  void OnRelease() override;
   void OnDestroy() override;
 
   static void Reflect(Engine::Fields<AI>& f);
@@ -80,6 +82,12 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
   static constexpr int32_t kUnknown = -2;
   int32_t registryIndex_ = kUnknown;
 
+  // The character's renderers the manager draws packed, and the pose it last wrote for them.
+  static constexpr int kMaxPackedRenderers = 4;
+  std::array<Engine::Ref<Engine::MeshRenderer>, kMaxPackedRenderers> packed_{};
+  int32_t packedCount_ = 0;
+  uint32_t packedVersion_ = 0;
+
   Engine::Ref<RollingBall> target_;
   bool alive_ = true;
   bool won_ = false;
@@ -96,6 +104,10 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
 // runs): the last character then takes its place, so leaving costs the same for any crowd. An
 // update pass still runs every listed character exactly once, those appended during the pass
 // included, whoever leaves meanwhile.
+//
+// A listed character's renderers (up to four with one material each) are drawn from the
+// manager's packed list while it is listed under a parent: the update writes a character's
+// pose there whenever its placement has changed, so the renderer reads the crowd from one array.
 class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
  public:
   std::vector<AI*> allAis;
@@ -107,10 +119,15 @@ class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
   void ForceUpdate();
   void Clear();
   void UnRegister(AI* ai);
+  const Engine::PackedRenderers& Packed() const { return packed_; }
 
   void Update() override;
 
  private:
+  friend class AI;
+  void Pack(AI& ai);
+  void Unpack(AI& ai);
+  void WritePose(AI& ai);
   void RemoveAt(std::size_t index);
   void Place(std::size_t index, AI* ai);
   // The next index the running pass updates; everything before it has had its update.
@@ -123,6 +140,9 @@ class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
   const RollingBall* cachedBall_ = nullptr;
   bool cacheValid_ = false;
   AI::Frame cached_;
+
+  Engine::PackedRenderers packed_;
+  std::vector<Engine::MeshRenderer*> renderersScratch_;
 };
 
 class Bomb : public Engine::Component {

@@ -89,6 +89,11 @@ class Ref {
     return Get() == other.Get();
   }
   bool operator==(const T* other) const { return Get() == other; }
+  // Set to the very same object, alive or not, without asking whether it lives: loops over many
+  // references to a few objects look each one up only when it changes.
+  bool SameTarget(const Ref& other) const {
+    return ptr_ == other.ptr_ && index_ == other.index_ && generation_ == other.generation_;
+  }
 
  private:
   T* ptr_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/game_object.h"
+#include "engine/render/packed_renderers.h"
 #include "engine/render/render_registry.h"
 #include "engine/scene.h"
 
@@ -19,6 +20,7 @@ std::vector<Material*> MeshRenderer::SharedMaterials() const {
 
 void MeshRenderer::SetSharedMaterials(const std::vector<Material*>& list) {
   materials.assign(list.begin(), list.end());
+  MaterialsChanged();
 }
 
 Material* MeshRenderer::SharedMaterial() const {
@@ -31,11 +33,13 @@ void MeshRenderer::SetSharedMaterial(Material* material) {
   } else {
     materials.front() = material;
   }
+  MaterialsChanged();
 }
 
 bool MeshRenderer::SetSharedMaterialAt(int index, Material* material) {
   if (index < 0 || index >= MaterialCount()) return false;
   materials[static_cast<std::size_t>(index)] = material;
+  MaterialsChanged();
   return true;
 }
 
@@ -53,12 +57,35 @@ const Mesh* MeshRenderer::CurrentMesh() const {
   return f ? f->SharedMesh() : nullptr;
 }
 
+void MeshRenderer::MaterialsChanged() {
+  if (!packed_) return;
+  // Packed lists draw one slot; a renderer that now has another count goes back to the general
+  // list, which draws any.
+  if (materials.size() == 1) {
+    packed_->SetMaterial(packedSlot_, materials.front().Get());
+  } else {
+    packed_->Remove(*this);
+  }
+}
+
 void MeshRenderer::OnEnable() {
+  if (packed_) {
+    packed_->SetShown(packedSlot_, true);
+    return;
+  }
   detail::RenderRegistryOf(Scene()).meshRenderers.Add(this, registrySlot_);
 }
 
 void MeshRenderer::OnDisable() {
+  if (packed_) {
+    packed_->SetShown(packedSlot_, false);
+    return;
+  }
   detail::RenderRegistryOf(Scene()).meshRenderers.Remove(registrySlot_, &MeshRendererSlot::Of);
+}
+
+void MeshRenderer::OnDestroy() {
+  if (packed_) packed_->Remove(*this);
 }
 
 void MeshRenderer::Reflect(Fields<MeshRenderer>& f) {

@@ -10,6 +10,9 @@
 // Materials are shared, never copied per renderer: recolouring one material recolours every
 // renderer that holds it, and renderers sharing mesh and material draw in one instanced call.
 // An empty slot draws nothing. Designers write "materials": [{"asset": "materials/Ground"}].
+//
+// A crowd's renderers may be packed (engine/render/packed_renderers.h): then they are drawn from
+// the packed list, which follows their activity and materials.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +26,8 @@
 #include "engine/render/mesh_filter.h"
 
 namespace Engine {
+
+class PackedRenderers;
 
 class MeshRenderer : public Component {
  public:
@@ -44,15 +49,23 @@ class MeshRenderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+
+  // The list that draws this renderer, when it is packed.
+  const PackedRenderers* Packed() const { return packed_; }
 
   static void Reflect(Fields<MeshRenderer>& f);
 
  private:
   friend struct MeshRendererSlot;
+  friend class PackedRenderers;
+  void MaterialsChanged();
   std::vector<Ref<Material>> materials;
   // Looked up again only while missing: the renderer asks every frame.
   mutable Ref<MeshFilter> filter_;
   int32_t registrySlot_ = -1;
+  PackedRenderers* packed_ = nullptr;
+  int32_t packedSlot_ = -1;
 };
 
 }  // namespace Engine

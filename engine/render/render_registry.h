@@ -14,6 +14,7 @@ class MeshRenderer;
 class ParticleSystem;
 class Camera;
 class Light;
+class PackedRenderers;
 
 namespace detail {
 
@@ -40,6 +41,8 @@ struct SlotList {
 struct RenderRegistry {
   SlotList<MeshRenderer> meshRenderers;
   SlotList<ParticleSystem> particleSystems;
+  // Lists of renderers drawn packed (a crowd's); their renderers are not in meshRenderers.
+  std::vector<PackedRenderers*> packed;
   // Cameras and lights keep enabling order (the first enabled camera is the main one), and
   // there are few of them.
   std::vector<Camera*> cameras;

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/packed_renderers.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/render_settings.h"
@@ -108,6 +109,7 @@ void Renderer::SetBackend(RenderBackend* backend) {
 void Renderer::SetSortingLayers(std::vector<std::string> names) {
   if (names.empty()) names.push_back("Default");
   sortingLayers_ = std::move(names);
+  ++layersRevision_;
 }
 
 int Renderer::SortingLayerIndex(std::string_view name) const {
@@ -139,6 +141,7 @@ void Renderer::Render(Scene& scene) {
   items_.clear();
   instances_.clear();
   GatherMeshes(*camera);
+  GatherPacked(*camera);
   GatherParticles(*camera);
 
   FrameView frame;
@@ -210,6 +213,63 @@ void Renderer::GatherMeshes(const Camera& camera) {
       drawn = true;
     }
     if (drawn) instances_.push_back({model, Color::White()});
+  }
+}
+
+namespace {
+
+// a * b for placements (affine matrices), without the products a last row of 0 0 0 1 spares.
+Matrix4 AffineProduct(const Matrix4& a, const Matrix4& b) {
+  const glm::mat3 a3(a);
+  return Matrix4(Vector4(a3 * Vector3(b[0]), 0), Vector4(a3 * Vector3(b[1]), 0),
+                 Vector4(a3 * Vector3(b[2]), 0), Vector4(a3 * Vector3(b[3]) + Vector3(a[3]), 1));
+}
+
+}  // namespace
+
+void Renderer::GatherPacked(const Camera& camera) {
+  const ViewVolume volume(camera);
+  for (PackedRenderers* list : detail::RenderRegistryOf(scene_).packed) {
+    list->ResolveLayers(*this, layersRevision_);
+    // A crowd shares a space and a few materials: each is looked up when it changes, not per copy.
+    const Ref<Transform>* spaceRef = nullptr;
+    Matrix4 spaceWorld(1.0f);
+    bool spaceAlive = false;
+    const Ref<Material>* materialRef = nullptr;
+    const Material* material = nullptr;
+    const Mesh* mesh = nullptr;
+    Vector3 centreLocal(0);
+    float radius = 0;
+    for (const PackedRenderers::Entry& e : list->Entries()) {
+      if (!e.shown || !e.mesh) continue;
+      if (!spaceRef || !e.space.SameTarget(*spaceRef)) {
+        spaceRef = &e.space;
+        const Transform* space = e.space.Get();
+        spaceAlive = space != nullptr;
+        if (space) spaceWorld = space->LocalToWorldMatrix();
+      }
+      if (!spaceAlive) continue;
+      if (!materialRef || !e.material.SameTarget(*materialRef)) {
+        materialRef = &e.material;
+        material = e.material.Get();
+      }
+      if (!material) continue;
+      if (e.mesh != mesh) {
+        mesh = e.mesh;
+        centreLocal = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+        radius = mesh->BoundingRadius();
+      }
+      const Matrix4 model = AffineProduct(spaceWorld, e.placement);
+      const glm::mat3 m3(model);
+      const Vector3 centre = m3 * centreLocal + Vector3(model[3]);
+      float depth = 0;
+      if (!volume.Touches(centre, radius * LargestScale(model), depth)) continue;
+      const auto instance = static_cast<uint32_t>(instances_.size());
+      const bool mirrored = glm::determinant(m3) < 0;
+      items_.push_back({e.layer, e.order, material->renderQueue, material->GetInstanceID(), mesh, material,
+                        instance, mirrored, depth});
+      instances_.push_back({model, Color::White()});
+    }
   }
 }
 

@@ -9,8 +9,9 @@
 //   DrawCallsLastFrame / InstancesLastFrame / BatchesLastFrame — the backend's counts
 //
 // Each frame, after every LateUpdate: the main camera's view; every enabled MeshRenderer on an
-// active object whose bounds meet the view, once per filled material slot; every live particle
-// of enabled particle systems, as a quad facing the camera.
+// active object whose bounds meet the view, once per filled material slot, packed ones
+// (engine/render/packed_renderers.h) from their lists; every live particle of enabled particle
+// systems, as a quad facing the camera.
 //
 // Draw order: everything opaque before everything transparent (render queue
 // Material::kTransparentQueue and later, which the backends blend): blending needs what lies
@@ -56,6 +57,8 @@ class Renderer final : public SceneSystem {
   void SetSortingLayers(std::vector<std::string> names);
   // Draw position of a layer; unknown names draw with the first layer.
   int SortingLayerIndex(std::string_view name) const;
+  // Grows with every change of the layers.
+  uint32_t SortingLayersRevision() const { return layersRevision_; }
 
   int DrawCallsLastFrame() const { return stats_.drawCalls; }
   int InstancesLastFrame() const { return stats_.instances; }
@@ -80,6 +83,7 @@ class Renderer final : public SceneSystem {
   };
 
   void GatherMeshes(const Camera& camera);
+  void GatherPacked(const Camera& camera);
   void GatherParticles(const Camera& camera);
   void Submit();
   void SubmitInterface();  // the UI mesh, already built
@@ -88,6 +92,7 @@ class Renderer final : public SceneSystem {
   NullRenderBackend null_;
   RenderBackend* backend_ = &null_;
   std::vector<std::string> sortingLayers_{"Default"};
+  uint32_t layersRevision_ = 0;
   std::vector<Item> items_;
   std::vector<InstanceData> instances_;
   std::vector<InstanceData> sorted_;

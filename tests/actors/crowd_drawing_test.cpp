@@ -1,0 +1,142 @@
+// The crowd is drawn from the registry's packed list: what is drawn must stay what the object
+// model says, whatever moved since the characters were packed.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "actors/ai.h"
+#include "actors/rolling_ball.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+using Engine::Matrix4;
+using Engine::Vector3;
+
+struct Drawn {
+  const Engine::Material* material;
+  Matrix4 model;
+};
+
+class RecordingBackend : public Engine::RenderBackend {
+ public:
+  void BeginFrame(const Engine::FrameView&) override { drawn.clear(); }
+  void Draw(const Engine::DrawBatch& batch) override {
+    for (const Engine::InstanceData& i : batch.instances) drawn.push_back({batch.material, i.model});
+  }
+  void DrawUI(const Engine::UIMesh&, Engine::Font*) override {}
+  void EndFrame() override {}
+  Engine::RenderStats LastFrameStats() const override { return {}; }
+  std::vector<Drawn> drawn;
+};
+
+class CrowdDrawingTest : public ::testing::Test {
+ protected:
+  CrowdDrawingTest() {
+    scene.GetClock().fixedDeltaTime = 1.0f;
+    manager = &scene.CreateGameObject("Crowd").AddComponent<AIManager>();
+    level = &scene.CreateGameObject("Level");
+    Engine::GameObject& cam = scene.CreateGameObject("Camera");
+    cam.Transform().SetPosition({0, 0, -30});
+    cam.AddComponent<Engine::Camera>();
+    Engine::GameObject& b = scene.CreateGameObject("Ball");
+    ball = &b.AddComponent<RollingBall>();
+    ball->sqrRadius = 1.0f;
+    ball->Transform().SetPosition({100, 0, 0});
+    Engine::Renderer::Of(scene)->SetBackend(&backend);
+  }
+  ~CrowdDrawingTest() override { Engine::Renderer::Of(scene)->SetBackend(nullptr); }
+
+  AI& AddCharacter(float x) {
+    Engine::GameObject& go = scene.CreateGameObject("Character", &level->Transform());
+    go.SetActive(false);
+    go.Transform().SetLocalPosition({x, 0, 0});
+    auto& ai = go.AddComponent<AI>();
+    Engine::GameObject& body = scene.CreateGameObject("Body", &go.Transform());
+    body.Transform().SetLocalPosition({0, 0.5f, 0});  // the body's own offset counts too
+    body.AddComponent<Engine::MeshFilter>().mesh = "capsule";
+    body.AddComponent<Engine::MeshRenderer>().SetSharedMaterial(&alive);
+    ai.comeBackCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    ai.Setup(ball);
+    go.SetActive(true);
+    manager->Register(ai);
+    return ai;
+  }
+  static Engine::MeshRenderer& RendererOf(AI& ai) { return *ai.GetComponentInChildren<Engine::MeshRenderer>(); }
+  void Frame() { scene.Frame(0.02f); }
+  // Every drawn copy of material m sits where a character's body is, and each body once.
+  void ExpectDrawnWhereTheBodiesAre(const std::vector<AI*>& crowd, const Engine::Material* m) {
+    std::vector<Drawn> seen;
+    for (const Drawn& d : backend.drawn)
+      if (d.material == m) seen.push_back(d);
+    ASSERT_EQ(seen.size(), crowd.size());
+    for (AI* ai : crowd) {
+      const Matrix4& body = RendererOf(*ai).Transform().LocalToWorldMatrix();
+      int matches = 0;
+      for (const Drawn& d : seen) {
+        float error = 0;
+        for (int c = 0; c < 4; ++c) error = std::max(error, glm::length(d.model[c] - body[c]));
+        matches += error < 1e-4f;
+      }
+      EXPECT_EQ(matches, 1) << ai->Transform().LocalPosition().x;
+    }
+  }
+
+  Engine::Scene scene;
+  RecordingBackend backend;
+  AIManager* manager;
+  Engine::GameObject* level;
+  RollingBall* ball;
+  Engine::Material alive, dead;
+};
+
+TEST_F(CrowdDrawingTest, PackedCharactersAreDrawnWhereTheyStandAsTheLevelTiltsAndTheyArePushed) {
+  std::vector<AI*> crowd;
+  for (int i = 0; i < 5; ++i) crowd.push_back(&AddCharacter(static_cast<float>(i * 2 - 4)));
+  // Turned by whoever placed them, after they were registered (the spawner does so).
+  crowd[1]->Transform().SetRotation(Engine::Math::Euler({0, 180, 0}));
+  Frame();
+  EXPECT_TRUE(RendererOf(*crowd[0]).Packed());
+  ExpectDrawnWhereTheBodiesAre(crowd, &alive);
+
+  manager->CanUpdate = true;
+  level->Transform().SetRotation(Engine::Math::Euler({10, 0, -15}));
+  ball->Transform().SetPosition(level->Transform().TransformPoint({0.5f, 0, 0}));  // pushes the middle one
+  Frame();
+  Frame();
+  EXPECT_NE(crowd[2]->Transform().LocalRotation(), Engine::Math::Identity());
+  ExpectDrawnWhereTheBodiesAre(crowd, &alive);
+}
+
+TEST_F(CrowdDrawingTest, MaterialsActivityAndLeavingFollowTheObjectModel) {
+  std::vector<AI*> crowd;
+  for (int i = 0; i < 4; ++i) crowd.push_back(&AddCharacter(static_cast<float>(i * 2 - 3)));
+  RendererOf(*crowd[0]).SetSharedMaterialAt(0, &dead);  // a crushed character's colour
+  crowd[1]->GameObject().SetActive(false);
+  RendererOf(*crowd[2]).SetEnabled(false);
+  Frame();
+  ExpectDrawnWhereTheBodiesAre({crowd[0]}, &dead);
+  ExpectDrawnWhereTheBodiesAre({crowd[3]}, &alive);
+
+  // Out of the registry it is drawn by the general list, once; a destroyed one not at all.
+  crowd[1]->GameObject().SetActive(true);
+  manager->UnRegister(crowd[3]);
+  EXPECT_FALSE(RendererOf(*crowd[3]).Packed());
+  scene.Destroy(&crowd[0]->GameObject());
+  Frame();
+  ExpectDrawnWhereTheBodiesAre({crowd[1], crowd[3]}, &alive);
+  Frame();
+  EXPECT_TRUE(std::none_of(backend.drawn.begin(), backend.drawn.end(), [&](const Drawn& d) { return d.material == &dead; }));
+
+  // Clear gives every character back to the general list, still drawn once each.
+  RendererOf(*crowd[2]).SetEnabled(true);
+  manager->Clear();
+  Frame();
+  ExpectDrawnWhereTheBodiesAre({crowd[1], crowd[2], crowd[3]}, &alive);
+}
+
+}  // namespace
