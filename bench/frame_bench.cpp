@@ -1,6 +1,6 @@
 // A whole headless frame of play (input, state machine, crowd, physics step, camera) on one
 // section carrying a crowd of N characters, with the ball rolling round through it; and the
-// warm-up of a level of 1,000 characters from warm pools. The drawn variant adds the renderer's
+// warm-up of a level of 1,000 and 10,000 characters from warm pools. The drawn variant adds the renderer's
 // gathering and batching (into the null backend): what the window pays before the GPU.
 
 #include <memory>
@@ -64,8 +64,10 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"crowd", "drawn"})
     ->Unit(benchmark::kMicrosecond);
 
+// The warm-up a player waits for between levels: the old level's crowd goes back to the pools
+// and the new one comes out of them.
 void BM_WarmupFromWarmPools(benchmark::State& state) {
-  Arena arena(1000);
+  Arena arena(static_cast<int32_t>(state.range(0)));
   if (!arena.session) {
     state.SkipWithError("missing bench/crowd_arena");
     return;
@@ -78,7 +80,13 @@ void BM_WarmupFromWarmPools(benchmark::State& state) {
     arena.session->Step();  // the old level goes at the end of the frame
     state.ResumeTiming();
   }
+  state.counters["characters"] = static_cast<double>(arena.session->Core().AiToKill());
 }
-BENCHMARK(BM_WarmupFromWarmPools)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WarmupFromWarmPools)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->ArgName("crowd")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace

@@ -1,7 +1,6 @@
 // tiltcrush: the game, its headless runner and its tools.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "launcher/asset_check.h"
 #include "launcher/autopilot.h"
 #include "launcher/content_report.h"
+#include "launcher/crowd_bench.h"
 #include "launcher/desktop_output.h"
 #include "launcher/game_session.h"
 #include "launcher/options.h"
@@ -28,12 +28,6 @@
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // What every template expects above it in the game: the provider of the tuning asset.
 Engine::Transform* BuildHost(Engine::Scene& scene, Engine::AssetDatabase& db) {
@@ -137,19 +131,12 @@ int RunAutoplay(const Launcher::Options& options, Engine::AssetDatabase& db) {
 
 // In the window the frame includes drawing and the swap, and the line adds the draw calls.
 int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
-  auto* arena = db.Load<Section>("bench/crowd_arena");
-  AISpawner* spawner = arena ? arena->GameObject().GetComponentInChildren<AISpawner>(true) : nullptr;
-  if (!spawner) {
-    std::cerr << "tiltcrush: the crowd benchmark needs the asset bench/crowd_arena\n";
-    return 1;
-  }
-  // The benchmark plays the arena alone, with the crowd size asked for.
-  spawner->count = static_cast<int32_t>(options.benchCrowd);
-  Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
-
+  Launcher::CrowdBenchSettings settings;
+  settings.crowd = static_cast<int32_t>(std::min<int64_t>(options.benchCrowd, INT32_MAX));
+  settings.frames = options.frames > 0 ? options.frames : 600;
+  settings.seed = options.seed.value_or(1);
+  settings.drawn = options.gather;
   std::unique_ptr<Launcher::DesktopOutput> output;
-  Launcher::SessionOptions sessionOptions = SessionFor(options);
-  sessionOptions.onlySection = "bench/crowd_arena";
   if (!options.headless) {
     std::string error;
     Engine::WindowOptions window = WindowFor(options);
@@ -159,57 +146,18 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
       std::cerr << "tiltcrush: " << error << "\n";
       return 1;
     }
-    sessionOptions.render = true;
-    sessionOptions.renderBackend = &output->Backend();
+    settings.backend = &output->Backend();
+    settings.present = [&output] { output->Present(); };
+    settings.attach = [&output](Engine::Scene& scene) { output->Attach(scene); };
   }
-  Launcher::CircleDrag drag;
-  Launcher::GameSession session(db, drag, sessionOptions);
-  if (!session.Ready()) return 1;
-  if (output) output->Attach(session.Scene());
-  Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
-  const auto step = [&] {
-    session.Step();
-    if (output) output->Present();
-  };
-  // A first warm-up fills the pools; the measured one is the warm-up a player waits for.
-  session.StartLevel(0);
-  step();
-  const auto warmStart = Clock::now();
-  session.StartLevel(0);
-  const double warmup = Milliseconds(Clock::now() - warmStart);
-  const int32_t crowd = session.Core().AiToKill();
-
-  const int64_t frames = options.frames > 0 ? options.frames : 600;
-  for (int i = 0; i < 60; ++i) step();
-  std::vector<double> costs;
-  costs.reserve(static_cast<std::size_t>(frames));
-  const int64_t allocsBefore = Engine::AllocationCount();
-  int64_t drawCalls = 0;
-  const Engine::Renderer* renderer = Engine::Renderer::Find(session.Scene());
-  for (int64_t i = 0; i < frames; ++i) {
-    const auto t0 = Clock::now();
-    step();
-    costs.push_back(Milliseconds(Clock::now() - t0));
-    if (renderer) drawCalls += renderer->DrawCallsLastFrame();
+  Launcher::CrowdBench bench(db, settings);
+  if (!bench.Ready()) {
+    std::cerr << "tiltcrush: " << bench.Error() << "\n";
+    return 1;
   }
-  const int64_t allocs = Engine::AllocationCount() - allocsBefore;
-  std::vector<double> sorted = costs;
-  std::sort(sorted.begin(), sorted.end());
-  double mean = 0;
-  for (double c : costs) mean += c;
-  mean /= static_cast<double>(costs.size());
-  const double p99 = sorted[std::min(sorted.size() - 1,
-                                     static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
-  char drawn[64] = "";
-  if (renderer)
-    std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame",
-                  static_cast<double>(drawCalls) / static_cast<double>(frames));
-  std::printf(
-      "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
-      "%.2f allocations per frame, warm-up %.1f ms, %d crushed%s\n",
-      crowd, static_cast<long long>(frames), output ? " in the window" : "", mean, p99,
-      crowd > 0 ? mean * 1000.0 / crowd : 0.0, static_cast<double>(allocs) / static_cast<double>(frames),
-      warmup, session.Core().AiKilled(), drawn);
+  while (bench.Step()) {
+  }
+  std::printf("%s\n", bench.Line(output != nullptr).c_str());
   if (output) output->Detach();
   return 0;
 }

@@ -37,6 +37,7 @@ const char* Usage() {
          "  --content-report    with --headless: the autopilot plays --levels N (100) levels on the\n"
          "                      first try, four times each, and prints per band the crowd size,\n"
          "                      the sections drawn, the win rate and the game time\n"
+         "  --gather            with --bench-crowd --headless: also gather what would be drawn\n"
          "  --help              this text\n";
 }
 
@@ -67,6 +68,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         error = "--frames needs a non-negative number";
         return std::nullopt;
       }
+    } else if (arg == "--gather") {
+      o.gather = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--report-memory") {

@@ -20,6 +20,7 @@ struct Options {
   std::optional<int64_t> levels;      // none: one level headless, no end in the window
   std::optional<int64_t> startLevel;  // none: the player's saved level
   int64_t benchCrowd = 0;             // characters of the crowd benchmark; 0: no benchmark
+  bool gather = false;                // the headless crowd benchmark also gathers what it would draw
   std::string screenshot;             // PNG of the window after the last of --frames; empty: none
   std::string sample;                 // a sample scene to show instead of the game ("ui"); empty: none
   int windowWidth = 540;

@@ -36,9 +36,9 @@ bool PackedRenderers::Add(MeshRenderer& renderer, const Transform& space) {
   e.renderer = &renderer;
   e.order = renderer.sortingOrder;
   e.shown = renderer.registrySlot_ >= 0;
-  if (e.shown) registry.meshRenderers.Remove(renderer.registrySlot_, [](MeshRenderer& r) -> int32_t& {
-    return r.registrySlot_;
-  });
+  if (e.shown)
+    registry.meshRenderers.Remove(renderer.registrySlot_,
+                                  [](MeshRenderer& r) -> int32_t& { return r.registrySlot_; });
   renderer.packed_ = this;
   renderer.packedSlot_ = static_cast<int32_t>(entries_.size() - 1);
   layersResolved_ = false;

@@ -66,7 +66,9 @@ class CrowdDrawingTest : public ::testing::Test {
     manager->Register(ai);
     return ai;
   }
-  static Engine::MeshRenderer& RendererOf(AI& ai) { return *ai.GetComponentInChildren<Engine::MeshRenderer>(); }
+  static Engine::MeshRenderer& RendererOf(AI& ai) {
+    return *ai.GetComponentInChildren<Engine::MeshRenderer>();
+  }
   void Frame() { scene.Frame(0.02f); }
   // Every drawn copy of material m sits where a character's body is, and each body once.
   void ExpectDrawnWhereTheBodiesAre(const std::vector<AI*>& crowd, const Engine::Material* m) {
@@ -130,7 +132,8 @@ TEST_F(CrowdDrawingTest, MaterialsActivityAndLeavingFollowTheObjectModel) {
   Frame();
   ExpectDrawnWhereTheBodiesAre({crowd[1], crowd[3]}, &alive);
   Frame();
-  EXPECT_TRUE(std::none_of(backend.drawn.begin(), backend.drawn.end(), [&](const Drawn& d) { return d.material == &dead; }));
+  EXPECT_TRUE(std::none_of(backend.drawn.begin(), backend.drawn.end(),
+                           [&](const Drawn& d) { return d.material == &dead; }));
 
   // Clear gives every character back to the general list, still drawn once each.
   RendererOf(*crowd[2]).SetEnabled(true);

@@ -1,0 +1,145 @@
+#include "launcher/crowd_bench.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "actors/ai_spawner.h"
+#include "engine/alloc_counter.h"
+#include "engine/render/renderer.h"
+#include "gameflow/core_controller.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+namespace Launcher {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+int64_t ResidentBytes() {
+#ifdef __linux__
+  std::ifstream statm("/proc/self/statm");
+  long long total = 0, resident = 0;
+  if (statm >> total >> resident) return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE);
+#endif
+  return 0;
+}
+
+int64_t HeapBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#else
+  return 0;
+#endif
+}
+
+CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings) : settings_(std::move(settings)) {
+  auto* arena = db.Load<Section>("bench/crowd_arena");
+  AISpawner* spawner = arena ? arena->GameObject().GetComponentInChildren<AISpawner>(true) : nullptr;
+  if (!spawner) {
+    error_ = "the crowd benchmark needs the asset bench/crowd_arena";
+    return;
+  }
+  // The first level has no crowd: the memory baseline. The count is read at each warm-up.
+  spawner->count = 0;
+  Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
+  SessionOptions options;
+  options.seed = settings_.seed;
+  options.onlySection = "bench/crowd_arena";
+  options.render = settings_.drawn || settings_.backend;
+  options.renderBackend = settings_.backend;
+  session_ = std::make_unique<GameSession>(db, drag_, options);
+  if (!session_->Ready()) {
+    session_.reset();
+    error_ = "the game scene did not build";
+    return;
+  }
+  if (settings_.attach) settings_.attach(session_->Scene());
+  Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
+  const auto step = [this] {
+    session_->Step();
+    if (settings_.present) settings_.present();
+  };
+  session_->StartLevel(0);
+  step();
+  const int64_t empty = ResidentBytes();
+  const int64_t emptyHeap = HeapBytes();
+  spawner->count = settings_.crowd;
+  session_->StartLevel(0);
+  step();
+  const auto warmStart = Clock::now();
+  session_->StartLevel(0);
+  warmupMs_ = Milliseconds(Clock::now() - warmStart);
+  const int32_t crowd = session_->Core().AiToKill();
+  if (crowd > 0 && empty > 0)
+    bytesPerCharacter_ = static_cast<double>(ResidentBytes() - empty) / static_cast<double>(crowd);
+  if (crowd > 0 && emptyHeap > 0)
+    heapBytesPerCharacter_ = static_cast<double>(HeapBytes() - emptyHeap) / static_cast<double>(crowd);
+  for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
+  costs_.reserve(static_cast<std::size_t>(std::max<int64_t>(settings_.frames, 0)));
+  allocsBefore_ = Engine::AllocationCount();
+}
+
+CrowdBench::~CrowdBench() = default;
+
+bool CrowdBench::Step() {
+  if (!session_ || static_cast<int64_t>(costs_.size()) >= settings_.frames) return false;
+  const auto t0 = Clock::now();
+  session_->Step();
+  if (settings_.present) settings_.present();
+  costs_.push_back(Milliseconds(Clock::now() - t0));
+  if (const Engine::Renderer* renderer = Engine::Renderer::Find(session_->Scene()))
+    drawCalls_ += renderer->DrawCallsLastFrame();
+  allocs_ = Engine::AllocationCount() - allocsBefore_;
+  return static_cast<int64_t>(costs_.size()) < settings_.frames;
+}
+
+CrowdBenchReport CrowdBench::Report() const {
+  CrowdBenchReport r;
+  if (!session_) return r;
+  r.crowd = session_->Core().AiToKill();
+  r.crushed = session_->Core().AiKilled();
+  r.frames = static_cast<int64_t>(costs_.size());
+  r.warmupMs = warmupMs_;
+  r.bytesPerCharacter = bytesPerCharacter_;
+  r.heapBytesPerCharacter = heapBytesPerCharacter_;
+  if (costs_.empty()) return r;
+  const double frames = static_cast<double>(costs_.size());
+  std::vector<double> sorted = costs_;
+  std::sort(sorted.begin(), sorted.end());
+  for (double c : costs_) r.meanMs += c;
+  r.meanMs /= frames;
+  r.p99Ms = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * frames))];
+  r.allocationsPerFrame = static_cast<double>(allocs_) / frames;
+  if (Engine::Renderer::Find(const_cast<GameSession&>(*session_).Scene()))
+    r.drawCallsPerFrame = static_cast<double>(drawCalls_) / frames;
+  return r;
+}
+
+std::string CrowdBench::Line(bool inWindow) const {
+  const CrowdBenchReport r = Report();
+  char drawn[64] = "";
+  if (r.drawCallsPerFrame >= 0) std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame", r.drawCallsPerFrame);
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
+                "%.2f allocations per frame, warm-up %.1f ms, %.0f bytes per character (%.0f resident), %d crushed%s",
+                r.crowd, static_cast<long long>(r.frames),
+                inWindow          ? " in the window"
+                : settings_.drawn ? " gathered"
+                                  : "",
+                r.meanMs, r.p99Ms, r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame, r.warmupMs,
+                r.heapBytesPerCharacter, r.bytesPerCharacter, r.crushed, drawn);
+  return line;
+}
+
+}  // namespace Launcher

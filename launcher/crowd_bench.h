@@ -1,0 +1,90 @@
+#pragma once
+// CrowdBench: the crowd benchmark — the arena section alone with N characters and a circular
+// drag, played frame by frame, so a blocking loop (the desktop) and a page's frame callback (the
+// browser) drive it alike.
+//
+//   CrowdBench(db, settings) — builds the session, warms up a level without a crowd (the
+//                              memory baseline), then the crowd twice (the first fills the
+//                              pools; the second is the warm-up measured) and plays
+//                              settings.settleFrames unmeasured
+//   Ready() / Error()        — false, with the reason, when the arena or the game is missing
+//   Step()                   — one measured frame (the game's, plus settings.present: the
+//                              window's swap); false once settings.frames are done
+//   Report() / Line()        — the figures, and the line the launcher prints
+//
+// Figures: mean and 99th-percentile frame, allocations per frame, the measured warm-up, draw
+// calls when frames are drawn, and the memory a character costs: the growth of the heap in use
+// and of the resident set from the level without a crowd to the warmed-up level, over the
+// crowd (0 where the platform does not say).
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "launcher/game_session.h"
+#include "launcher/touch_sources.h"
+
+namespace Launcher {
+
+struct CrowdBenchSettings {
+  int32_t crowd = 1000;
+  int64_t frames = 600;
+  int64_t settleFrames = 60;
+  // Frames are gathered into the renderer; into the null backend when backend is null.
+  bool drawn = false;
+  Engine::RenderBackend* backend = nullptr;
+  std::function<void()> present;      // after each frame: show it (the window's swap)
+  std::function<void(Engine::Scene&)> attach;  // once the scene exists (the window attaches to it)
+  int32_t seed = 1;
+};
+
+struct CrowdBenchReport {
+  int32_t crowd = 0;
+  int64_t frames = 0;
+  double meanMs = 0;
+  double p99Ms = 0;
+  double allocationsPerFrame = 0;
+  double warmupMs = 0;
+  int32_t crushed = 0;
+  double drawCallsPerFrame = -1;  // -1: frames were not drawn
+  double bytesPerCharacter = 0;      // resident set
+  double heapBytesPerCharacter = 0;  // heap in use: exact, where freed pages hide resident growth
+};
+
+class CrowdBench {
+ public:
+  CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings);
+  ~CrowdBench();
+
+  bool Ready() const { return session_ != nullptr; }
+  const std::string& Error() const { return error_; }
+  Engine::Scene& Scene() { return session_->Scene(); }
+
+  bool Step();
+  CrowdBenchReport Report() const;
+  std::string Line(bool inWindow) const;
+
+ private:
+  CrowdBenchSettings settings_;
+  std::string error_;
+  CircleDrag drag_;
+  std::unique_ptr<GameSession> session_;
+  std::vector<double> costs_;
+  int64_t allocsBefore_ = 0;
+  int64_t allocs_ = 0;
+  int64_t drawCalls_ = 0;
+  double warmupMs_ = 0;
+  double bytesPerCharacter_ = 0;
+  double heapBytesPerCharacter_ = 0;
+};
+
+// The resident set of the process, and the heap in use, in bytes; 0 where the platform does not
+// say.
+int64_t ResidentBytes();
+int64_t HeapBytes();
+
+}  // namespace Launcher
