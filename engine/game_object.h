@@ -14,6 +14,10 @@
 
 namespace Engine {
 
+// An object's components, the transform first; in recycled memory, since objects come and go
+// during play.
+using ComponentList = std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
+
 class GameObject final : public Object {
  public:
   ~GameObject() override;
@@ -58,7 +62,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
 
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const ComponentList& Components() const { return components_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
 
   void RequestDestroy() override;
@@ -74,7 +78,7 @@ class GameObject final : public Object {
 
   Engine::Scene* scene_;
   Engine::Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   int32_t layer_ = 0;
   int32_t storeIndex_ = -1;  // position in the scene's object store
   bool activeSelf_ = true;

@@ -60,7 +60,9 @@ Object::Object() : instanceId_(g_nextInstanceId++) {
   handleGeneration_ = ++table.generations[handleIndex_];
 }
 
-void* Object::operator new(std::size_t size) {
+namespace detail {
+
+void* RecycledAllocate(std::size_t size) {
   if (!kRecycle || size > kLargestRecycled) return ::operator new(size);
   std::vector<void*>& list = Recycled()[SizeClass(size)];
   if (list.empty()) return ::operator new((SizeClass(size) + 1) * kGranule);
@@ -69,7 +71,7 @@ void* Object::operator new(std::size_t size) {
   return memory;
 }
 
-void Object::operator delete(void* memory, std::size_t size) noexcept {
+void RecycledFree(void* memory, std::size_t size) noexcept {
   if (!kRecycle || size > kLargestRecycled) {
     ::operator delete(memory);
     return;
@@ -79,6 +81,16 @@ void Object::operator delete(void* memory, std::size_t size) noexcept {
   } catch (const std::bad_alloc&) {
     ::operator delete(memory);
   }
+}
+
+}  // namespace detail
+
+void* Object::operator new(std::size_t size) {
+  return detail::RecycledAllocate(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+  detail::RecycledFree(memory, size);
 }
 
 Object::~Object() {

@@ -52,7 +52,26 @@ class Object {
 namespace detail {
 // Generation of a live handle slot, or a value that never matches once the object is gone.
 bool HandleAlive(uint32_t index, uint32_t generation);
+// The recycled blocks objects are made of (see Object::operator new), for the lists objects own.
+void* RecycledAllocate(std::size_t size);
+void RecycledFree(void* memory, std::size_t size) noexcept;
 }  // namespace detail
+
+// An allocator over the recycled blocks: the lists every object carries (its components, a
+// transform's children) come back with the next object instead of from the heap.
+template <class T>
+struct RecycledAllocator {
+  using value_type = T;
+  RecycledAllocator() = default;
+  template <class U>
+  RecycledAllocator(const RecycledAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(detail::RecycledAllocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { detail::RecycledFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const RecycledAllocator<U>&) const {
+    return true;
+  }
+};
 
 template <class T>
 class Ref {

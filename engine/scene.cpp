@@ -65,7 +65,7 @@ Scene::~Scene() {
   // Hooks may create or destroy more objects while the scene empties; bounded in case a
   // component keeps re-creating something from OnDestroy.
   for (int pass = 0; pass < 8 && !roots_.empty(); ++pass) {
-    const std::vector<Transform*> roots = roots_;
+    const TransformList roots = roots_;
     for (Transform* r : roots)
       if (std::find(roots_.begin(), roots_.end(), r) != roots_.end()) DestroyNow(r->GameObject());
   }

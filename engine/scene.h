@@ -62,7 +62,7 @@ class Scene {
   void Destroy(Object* object);           // end of frame (at once in a scene that does not play)
   void DestroyImmediate(Object* object);  // tooling only
 
-  const std::vector<Transform*>& Roots() const { return roots_; }
+  const TransformList& Roots() const { return roots_; }
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
 
   template <class T>
@@ -145,7 +145,7 @@ class Scene {
   SeededRandom random_;
   CoroutineScheduler coroutines_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Transform*> roots_;
+  TransformList roots_;
   HookList lists_[3];
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroys_;

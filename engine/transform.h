@@ -13,6 +13,10 @@
 
 namespace Engine {
 
+class Transform;
+// Children and roots, in recycled memory: a sound made under an effect lists itself there.
+using TransformList = std::vector<Transform*, RecycledAllocator<Transform*>>;
+
 class Transform final : public Component {
  public:
   // Local placement, relative to the parent.
@@ -52,7 +56,7 @@ class Transform final : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_[static_cast<std::size_t>(index)]; }
-  const std::vector<Transform*>& Children() const { return children_; }
+  const TransformList& Children() const { return children_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   Transform& Root();
@@ -82,7 +86,7 @@ class Transform final : public Component {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  TransformList children_;
   mutable Matrix4 world_{1.0f};
   mutable bool dirty_ = true;
   bool hasChanged_ = true;

@@ -145,7 +145,7 @@ void CoreController::Cleanup() {
   Engine::Transform* cont = dynamicCont.Get();
   if (!cont) return;
   PoolsManager::ReleaseAllPooledChildren(cont);
-  const std::vector<Engine::Transform*> children = cont->Children();
+  const std::vector<Engine::Transform*> children(cont->Children().begin(), cont->Children().end());
   for (Engine::Transform* child : children) PoolsManager::ReleaseObject(&child->GameObject());
 }
 

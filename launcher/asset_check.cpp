@@ -43,7 +43,7 @@ std::string PointerOf(const Engine::Component& component, const Engine::Transfor
                       const std::string& field) {
   std::vector<std::string> steps;
   for (const Engine::Transform* t = &component.Transform(); t && t != &root; t = t->Parent()) {
-    const auto& siblings = t->Parent() ? t->Parent()->Children() : std::vector<Engine::Transform*>{};
+    const auto& siblings = t->Parent() ? t->Parent()->Children() : Engine::TransformList{};
     const auto at = std::find(siblings.begin(), siblings.end(), t);
     steps.push_back("/children/" + std::to_string(at - siblings.begin()));
   }

@@ -1,11 +1,11 @@
 #include "launcher/crowd_bench.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-
-#include <malloc.h>
-#include <unistd.h>
 
 #include "actors/ai_spawner.h"
 #include "engine/alloc_counter.h"
@@ -42,7 +42,8 @@ int64_t HeapBytes() {
 #endif
 }
 
-CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings) : settings_(std::move(settings)) {
+CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
+    : settings_(std::move(settings)) {
   auto* arena = db.Load<Section>("bench/crowd_arena");
   AISpawner* spawner = arena ? arena->GameObject().GetComponentInChildren<AISpawner>(true) : nullptr;
   if (!spawner) {
@@ -128,17 +129,19 @@ CrowdBenchReport CrowdBench::Report() const {
 std::string CrowdBench::Line(bool inWindow) const {
   const CrowdBenchReport r = Report();
   char drawn[64] = "";
-  if (r.drawCallsPerFrame >= 0) std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame", r.drawCallsPerFrame);
+  if (r.drawCallsPerFrame >= 0)
+    std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame", r.drawCallsPerFrame);
   char line[512];
-  std::snprintf(line, sizeof line,
-                "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
-                "%.2f allocations per frame, warm-up %.1f ms, %.0f bytes per character (%.0f resident), %d crushed%s",
-                r.crowd, static_cast<long long>(r.frames),
-                inWindow          ? " in the window"
-                : settings_.drawn ? " gathered"
-                                  : "",
-                r.meanMs, r.p99Ms, r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame, r.warmupMs,
-                r.heapBytesPerCharacter, r.bytesPerCharacter, r.crushed, drawn);
+  std::snprintf(
+      line, sizeof line,
+      "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
+      "%.2f allocations per frame, warm-up %.1f ms, %.0f bytes per character (%.0f resident), %d crushed%s",
+      r.crowd, static_cast<long long>(r.frames),
+      inWindow          ? " in the window"
+      : settings_.drawn ? " gathered"
+                        : "",
+      r.meanMs, r.p99Ms, r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame, r.warmupMs,
+      r.heapBytesPerCharacter, r.bytesPerCharacter, r.crushed, drawn);
   return line;
 }
 

@@ -37,7 +37,7 @@ struct CrowdBenchSettings {
   // Frames are gathered into the renderer; into the null backend when backend is null.
   bool drawn = false;
   Engine::RenderBackend* backend = nullptr;
-  std::function<void()> present;      // after each frame: show it (the window's swap)
+  std::function<void()> present;               // after each frame: show it (the window's swap)
   std::function<void(Engine::Scene&)> attach;  // once the scene exists (the window attaches to it)
   int32_t seed = 1;
 };
@@ -50,7 +50,7 @@ struct CrowdBenchReport {
   double allocationsPerFrame = 0;
   double warmupMs = 0;
   int32_t crushed = 0;
-  double drawCallsPerFrame = -1;  // -1: frames were not drawn
+  double drawCallsPerFrame = -1;     // -1: frames were not drawn
   double bytesPerCharacter = 0;      // resident set
   double heapBytesPerCharacter = 0;  // heap in use: exact, where freed pages hide resident growth
 };

@@ -6,8 +6,10 @@ namespace Engine {
 
 void NullAudioBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParams& params, double now) {
   Stop(voice, now);
+  if (history_.capacity() < kHistoryLimit) history_.reserve(kHistoryLimit);
+  if (history_.size() == kHistoryLimit)
+    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryLimit / 2));
   history_.push_back(PlayRecord{voice, clip.Name(), now, -1, params});
-  if (history_.size() > kHistoryLimit) history_.pop_front();
 }
 
 void NullAudioBackend::Update(int32_t voice, const VoiceParams& params) {

@@ -3,8 +3,8 @@
 // each with its clip, start and end in the scene's real time, so tests can ask what was heard.
 
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -20,7 +20,9 @@ struct PlayRecord {
 
 class NullAudioBackend final : public AudioBackend {
  public:
-  // Long headless runs play thousands of sounds; only the latest are kept.
+  // Long headless runs play thousands of sounds; only the latest are kept: at most
+  // kHistoryLimit, and once that many the older half goes at once, in place, so a run that
+  // plays on allocates nothing for its history.
   static constexpr std::size_t kHistoryLimit = 256;
 
   std::string_view Name() const override { return "null"; }
@@ -28,14 +30,14 @@ class NullAudioBackend final : public AudioBackend {
   void Update(int32_t voice, const VoiceParams& params) override;
   void Stop(int32_t voice, double at) override;
 
-  const std::deque<PlayRecord>& History() const { return history_; }
+  const std::vector<PlayRecord>& History() const { return history_; }
   int PlayingCount() const;
   // The latest play of a voice, or nullptr.
   const PlayRecord* Latest(int32_t voice) const;
 
  private:
   PlayRecord* Playing(int32_t voice);
-  std::deque<PlayRecord> history_;
+  std::vector<PlayRecord> history_;
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/alloc_counter.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
@@ -298,6 +299,29 @@ TEST_F(AudioManagerTest, SecondCrossFadeTakesOverAndTheFirstOutgoingMusicKeepsPl
   EXPECT_TRUE(c.IsPlaying());
   EXPECT_EQ(c.volume, 1);
   EXPECT_EQ(a.volume, 0);
+}
+
+// Crushes play a new sound object each time: once the game is warm, making and removing them
+// must recycle everything behind them (object memory, their component and child lists, the
+// audio history) and never reach the heap.
+TEST_F(SFXTest, AWarmGameMakesAndRemovesSoundsWithoutTouchingTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "sanitizer builds give object memory back to the heap, to catch use after free";
+#endif
+  const std::unique_ptr<AudioClip> crush = MakeClip("crush_pop", 0.05f);
+  SFX sfx;
+  sfx.clip = crush.get();
+  const auto playFor = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      sfx.Play(&parent.Transform());
+      scene.Frame(0.02f);
+    }
+  };
+  playFor(600);  // past the audio history's limit, with a few sounds at once
+  const int64_t before = Engine::AllocationCount();
+  playFor(600);
+  EXPECT_EQ(Engine::AllocationCount() - before, 0);
+  EXPECT_LE(parent.Transform().ChildCount(), 4);
 }
 
 }  // namespace
