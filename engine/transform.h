@@ -5,6 +5,7 @@
 // next world query recomputes only what it needs. Every scene object has exactly one Transform,
 // created with it and never removed.
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +15,63 @@
 namespace Engine {
 
 class Transform;
-// Children and roots, in recycled memory: a sound made under an effect lists itself there.
-using TransformList = std::vector<Transform*, RecycledAllocator<Transform*>>;
+
+// Children and roots, in order, in recycled memory (a sound made under an effect lists itself
+// there). Taking out one near the front is what pools do all day (the oldest parked instance
+// comes out first, and a level's crowd goes back in order), so that costs the same for any
+// count: the ones before it move instead of all those after it, leaving a gap at the front that
+// closes once it is as long as what remains. Reads like a vector of Transform* (begin/end are
+// pointers).
+class TransformList {
+ public:
+  using value_type = Transform*;
+  using const_iterator = Transform* const*;
+  using iterator = const_iterator;
+
+  const_iterator begin() const { return items_.data() + head_; }
+  const_iterator end() const { return items_.data() + items_.size(); }
+  std::size_t size() const { return items_.size() - head_; }
+  bool empty() const { return size() == 0; }
+  Transform* operator[](std::size_t i) const { return items_[head_ + i]; }
+  Transform* front() const { return items_[head_]; }
+  Transform* back() const { return items_.back(); }
+
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+  void push_back(Transform* t) { items_.push_back(t); }
+  void insert(const_iterator at, Transform* t) {
+    const auto index = static_cast<std::ptrdiff_t>(at - items_.data());
+    if (at == begin() && head_ > 0) {
+      items_[--head_] = t;
+      return;
+    }
+    items_.insert(items_.begin() + index, t);
+  }
+  void erase(const_iterator at) {
+    const auto index = static_cast<std::size_t>(at - begin());
+    if (index * 2 < size()) {
+      // Nearer the front: the ones before it move up into its place, and the gap grows.
+      const auto first = items_.begin() + static_cast<std::ptrdiff_t>(head_);
+      std::move_backward(first, first + static_cast<std::ptrdiff_t>(index),
+                         first + static_cast<std::ptrdiff_t>(index) + 1);
+      ++head_;
+      if (head_ == items_.size()) {
+        clear();
+      } else if (head_ >= 16 && head_ * 2 >= items_.size()) {
+        items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+      }
+      return;
+    }
+    items_.erase(items_.begin() + (at - items_.data()));
+  }
+
+ private:
+  std::vector<Transform*, RecycledAllocator<Transform*>> items_;
+  std::size_t head_ = 0;
+};
 
 class Transform final : public Component {
  public:

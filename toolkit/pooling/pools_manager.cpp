@@ -4,6 +4,7 @@
 
 #include "engine/assert.h"
 #include "engine/scene.h"
+#include "toolkit/pooling/class_cast.h"
 #include "toolkit/pooling/scratch_frame.h"
 
 namespace Vorn::Toolkit {
@@ -29,7 +30,7 @@ void DestroyObject(Engine::GameObject& go) {
 
 void CollectPooledObjects(Engine::GameObject& go, ScratchFrame<Engine::Ref<PooledObject>>& out) {
   for (const auto& c : go.Components())
-    if (auto* pooled = dynamic_cast<PooledObject*>(c.get())) out.Push(pooled);
+    if (auto* pooled = ClassCast<PooledObject>(c.get())) out.Push(pooled);
   for (Engine::Transform* child : go.Transform().Children()) CollectPooledObjects(child->GameObject(), out);
 }
 
