@@ -30,7 +30,9 @@ TEST(TransformChildrenTest, OrderSurvivesTakingOutNearTheFrontTheBackAndTheMiddl
 
   std::mt19937 random(7);
   for (int step = 0; step < 600; ++step) {
-    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const auto pick = [&](std::size_t n) {
+      return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
     switch (step % 4) {
       case 0: {  // the first one leaves, as the oldest parked instance does
         if (model.empty()) break;

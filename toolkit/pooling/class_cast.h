@@ -5,7 +5,7 @@
 // whether it is a pool listener or a pool marker; whether a class derives from another never
 // changes, so the answer is kept per class and only the few that say yes are cast.
 
-#include <utility>
+#include <cstddef>
 #include <vector>
 
 #include "engine/component.h"
@@ -17,15 +17,26 @@ template <class To>
 To* ClassCast(Engine::Component* c) {
   const Engine::ComponentType* type = c->Type();
   if (!type) return dynamic_cast<To*>(c);
-  // Per process: a class's ancestry is no state of any scene.
-  static std::vector<std::pair<const Engine::ComponentType*, bool>> known;
+  // Per process: a class's ancestry is no state of any scene. Objects of one class share their
+  // layout, so the first cast's pointer adjustment serves every later one.
+  struct Known {
+    const Engine::ComponentType* type;
+    bool is;
+    std::ptrdiff_t offset;
+  };
+  static std::vector<Known> known;
   static std::size_t last = 0;
-  if (last >= known.size() || known[last].first != type) {
+  if (last >= known.size() || known[last].type != type) {
     last = 0;
-    while (last < known.size() && known[last].first != type) ++last;
-    if (last == known.size()) known.emplace_back(type, dynamic_cast<To*>(c) != nullptr);
+    while (last < known.size() && known[last].type != type) ++last;
+    if (last == known.size()) {
+      To* cast = dynamic_cast<To*>(c);
+      known.push_back(
+          {type, cast != nullptr, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0});
+    }
   }
-  return known[last].second ? dynamic_cast<To*>(c) : nullptr;
+  const Known& k = known[last];
+  return k.is ? reinterpret_cast<To*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
 }
 
 }  // namespace Vorn::Toolkit
