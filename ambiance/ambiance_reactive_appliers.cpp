@@ -16,16 +16,18 @@ namespace Ambiance {
 namespace {
 // Listening as owner: the event list skips us once we are destroyed, so the registration that is
 // never removed can never reach a dead applier.
-template <class T, class Fn>
-void Listen(T& applier, Fn fn) {
+// The member is part of the type, so the listener holds one pointer and fits inside the
+// function object: pooled effects start listening on their first play without a heap block.
+template <auto Fn, class T>
+void Listen(T& applier) {
   if (AmbianceController* controller = AmbianceController::Instance())
-    controller->OnAmbianceChange.Add([&applier, fn] { (applier.*fn)(); }, &applier);
+    controller->OnAmbianceChange.Add([&applier] { (applier.*Fn)(); }, &applier);
 }
 }  // namespace
 
 void AmbianceHide::OnStart() {
   if (autoApply) Apply();
-  Listen(*this, &AmbianceHide::Apply);
+  Listen<&AmbianceHide::Apply>(*this);
 }
 
 void AmbianceHide::Apply() {
@@ -38,7 +40,7 @@ void AmbianceHide::Apply() {
 
 void AmbianceUIImageColor::OnStart() {
   if (autoApply) Apply();
-  Listen(*this, &AmbianceUIImageColor::Apply);
+  Listen<&AmbianceUIImageColor::Apply>(*this);
 }
 
 void AmbianceUIImageColor::Apply() {
@@ -51,7 +53,7 @@ void AmbianceUIImageColor::Apply() {
 
 void AmbiantParticleColor::Start() {
   part = GetComponent<Engine::ParticleSystem>();
-  Listen(*this, &AmbiantParticleColor::onAmbianceChange);
+  Listen<&AmbiantParticleColor::onAmbianceChange>(*this);
   onAmbianceChange();
 }
 
@@ -65,7 +67,7 @@ void AmbiantParticleColor::onAmbianceChange() {
 
 void AmbiancePrefabSpawner::Awake() {
   if (!AmbianceController::Instance()) return;
-  Listen(*this, &AmbiancePrefabSpawner::OnAmbianceChange);
+  Listen<&AmbiancePrefabSpawner::OnAmbianceChange>(*this);
   OnAmbianceChange();
 }
 

@@ -115,12 +115,18 @@ class Event {
   void SetPersistentCalls(std::vector<PersistentCall> calls) { persistent_ = std::move(calls); }
 
  private:
+  // Listeners come and go with what they listen to (a level's crowd subscribes once per
+  // character at every warm-up): their memory is recycled as objects' is.
   struct Listener {
     ListenerId id = 0;
     Function fn;
     Ref<const Object> owner;
     bool hasOwner = false;
     bool removed = false;
+    static void* operator new(std::size_t size) { return detail::RecycledAllocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+      detail::RecycledFree(memory, size);
+    }
   };
 
   void Compact() {
@@ -129,7 +135,7 @@ class Event {
     removedCount_ = 0;
   }
 
-  std::vector<std::unique_ptr<Listener>> listeners_;
+  std::vector<std::unique_ptr<Listener>, RecycledAllocator<std::unique_ptr<Listener>>> listeners_;
   std::vector<PersistentCall> persistent_;
   ListenerId lastId_ = 0;
   std::size_t removedCount_ = 0;
