@@ -88,6 +88,11 @@ void MeshRenderer::OnDestroy() {
   if (packed_) packed_->Remove(*this);
 }
 
+// A renderer packed before it ever woke gets no OnDestroy: its list must not keep it either.
+MeshRenderer::~MeshRenderer() {
+  if (packed_) packed_->Remove(*this);
+}
+
 void MeshRenderer::Reflect(Fields<MeshRenderer>& f) {
   f.Field("materials", &MeshRenderer::materials)
       .Field("sortingLayerName", &MeshRenderer::sortingLayerName)

@@ -31,6 +31,10 @@ class PackedRenderers;
 
 class MeshRenderer : public Component {
  public:
+  MeshRenderer() = default;
+  ~MeshRenderer() override;
+  MeshRenderer(const MeshRenderer&) = delete;
+  MeshRenderer& operator=(const MeshRenderer&) = delete;
   std::string sortingLayerName = "Default";
   int32_t sortingOrder = 0;
 
