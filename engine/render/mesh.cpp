@@ -21,6 +21,21 @@ const Mesh* Mesh::Primitive(std::string_view name) {
       MeshData data;
       if (MeshPrimitives::Build(n, data)) list->push_back(std::make_unique<Mesh>(n, std::move(data)));
     }
+    // Half the segments round, fewer rings: within a centimetre of the full outline at the
+    // sizes the game draws them. Not primitives of their own: nobody names them.
+    auto* casters = new std::vector<std::unique_ptr<Mesh>>();
+    for (const auto& full : *list) {
+      MeshData coarse;
+      if (full->Name() == "sphere") {
+        coarse = MeshPrimitives::Sphere(12, 6);
+      } else if (full->Name() == "capsule") {
+        coarse = MeshPrimitives::Capsule(12, 4);
+      } else {
+        continue;
+      }
+      casters->push_back(std::make_unique<Mesh>(full->Name() + " (shadow)", std::move(coarse)));
+      full->SetShadowCaster(casters->back().get());
+    }
     return list;
   }();
   for (const auto& m : *meshes)

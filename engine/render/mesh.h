@@ -29,12 +29,20 @@ class Mesh {
 
   static const Mesh* Primitive(std::string_view name);
 
+  // What the sun's depth pass draws for this mesh: a coarser mesh of the same outline when it
+  // has one (the round primitives have: at a few centimetres per shadow texel their extra
+  // facets never show, while a crowd of them costs the depth pass most of its triangles), else
+  // the mesh itself. A mesh code builds may name one it keeps alive as long as this mesh.
+  const Mesh* ShadowCaster() const { return shadowCaster_ ? shadowCaster_ : this; }
+  void SetShadowCaster(const Mesh* coarse) { shadowCaster_ = coarse; }
+
  private:
   std::string name_;
   MeshData data_;
   Vector3 min_{0};
   Vector3 max_{0};
   float radius_ = 0;
+  const Mesh* shadowCaster_ = nullptr;
 };
 
 }  // namespace Engine

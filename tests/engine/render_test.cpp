@@ -110,6 +110,25 @@ TEST(MaterialTest, InstantiateMakesAnIndependentCopy) {
   EXPECT_TRUE(original.IsKeywordEnabled("_EMISSION"));
 }
 
+// The sun's depth pass draws round primitives coarser: fewer triangles, the same outline to
+// within a centimetre per unit of size (a shadow texel is about four).
+TEST(MeshTest, RoundPrimitivesCastWithACoarserMeshOfTheSameOutline) {
+  for (const char* name : {"sphere", "capsule"}) {
+    const Mesh* full = Mesh::Primitive(name);
+    ASSERT_NE(full, nullptr);
+    const Mesh* caster = full->ShadowCaster();
+    ASSERT_NE(caster, full) << name;
+    EXPECT_LT(caster->Data().indices.size() * 2, full->Data().indices.size()) << name;
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(caster->BoundsMin()[axis], full->BoundsMin()[axis], 0.02f) << name;
+      EXPECT_NEAR(caster->BoundsMax()[axis], full->BoundsMax()[axis], 0.02f) << name;
+    }
+    EXPECT_NEAR(caster->BoundingRadius(), full->BoundingRadius(), 0.01f) << name;
+  }
+  EXPECT_EQ(Mesh::Primitive("box")->ShadowCaster(), Mesh::Primitive("box"));
+  EXPECT_EQ(Mesh::Primitive("capsule (shadow)"), nullptr);  // not a primitive designers can name
+}
+
 // ---- designer data --------------------------------------------------------------------------
 
 class RenderAssetsTest : public TestSupport::SceneFixture {

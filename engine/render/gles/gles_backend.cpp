@@ -571,7 +571,7 @@ void GlesRenderBackend::Gpu::ShadowPass(RenderStats& stats) {
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
   for (const RecordedBatch& r : recorded) {
     if (!r.casts) continue;
-    const MeshEntry& mesh = MeshFor(*r.batch.mesh);
+    const MeshEntry& mesh = MeshFor(*r.batch.mesh->ShadowCaster());
     if (mesh.indexCount > 0) DrawInstances(mesh, r, stats);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

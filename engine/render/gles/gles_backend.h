@@ -11,7 +11,8 @@
 // What a frame does: Draw only records each batch; EndFrame streams every batch's instances
 // (model matrices and colours) into one reused buffer, then, when the frame's sun casts
 // shadows, draws every opaque batch depth-only from the sun into a 1024 x 1024 depth map (an
-// orthographic box ShadowDistance across, centred ShadowDistance / 2 ahead of the camera), then
+// orthographic box ShadowDistance across, centred ShadowDistance / 2 ahead of the camera), each
+// with its mesh's shadow caster (Mesh::ShadowCaster: coarser for the round primitives), then
 // clears, draws the sky box (a screen-filling triangle shaded from the "Skybox/Panoramic"
 // material) and one glDrawElementsInstanced per batch. "Standard" and "Toon/Special" scale the
 // sun's light by the map's verdict, eased by the shadow strength; blended batches neither cast
