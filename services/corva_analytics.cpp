@@ -65,12 +65,19 @@ void Write(const PendingEvent& e) {
   line["cohort"] = e.cohort;
   line["build"] = e.build;
   const std::string text = line.dump();
+  Engine::Log::Info("Corva Analytics : " + text);
+  // A second game on the folder writes nothing of its own, its events included.
+  if (!Engine::Platform::PersistentDataWritable()) return;
   Engine::Files::CreateDirectories(Engine::Platform::PersistentDataPath());
   std::ofstream out(CorvaAnalytics::FilePath(), std::ios::app);
   out << text << '\n';
   out.flush();
-  if (!out) Engine::Log::Warning("Corva Analytics : could not write " + CorvaAnalytics::FilePath());
-  Engine::Log::Info("Corva Analytics : " + text);
+  if (!out) {
+    Engine::Log::Warning("Corva Analytics : could not write " + CorvaAnalytics::FilePath());
+    return;
+  }
+  // In the browser the line only outlives the page once the folder is synced to its storage.
+  Engine::Platform::PersistentDataWritten();
 }
 
 void Send(ProgressionStatus status, const std::string& progression, std::optional<int32_t> score) {

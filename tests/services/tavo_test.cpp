@@ -169,4 +169,23 @@ TEST(AnalyticsStart, EventsSentBeforeTheSDKStartsAreWrittenInOrderWhenItDoes) {
   Engine::Platform::ResetPlatform();
 }
 
+// Each line that reaches the file tells the platform (the browser build copies the folder to its
+// storage then); a line held back until the SDK starts tells it when it is written.
+TEST(AnalyticsStart, EachWrittenLineTellsThePlatform) {
+  TestSupport::TempDir data;
+  Engine::Platform::SetPersistentDataPath(data.Path());
+  int written = 0;
+  Engine::Platform::SetPersistentDataWrittenHook([&written] { ++written; });
+  {
+    Engine::Scene scene;
+    Corva::CorvaAnalytics::AddProgressionEvent(Corva::ProgressionStatus::Start, "level_1");
+    EXPECT_EQ(written, 0);
+    Corva::CorvaAnalytics::Initialize();
+    EXPECT_EQ(written, 1);
+    Corva::CorvaAnalytics::AddProgressionEvent(Corva::ProgressionStatus::Complete, "level_1", 9);
+    EXPECT_EQ(written, 2);
+  }
+  Engine::Platform::SetPersistentDataWrittenHook(nullptr);
+}
+
 }  // namespace
