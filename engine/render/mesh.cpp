@@ -22,8 +22,9 @@ const Mesh* Mesh::Primitive(std::string_view name) {
       if (MeshPrimitives::Build(n, data)) list->push_back(std::make_unique<Mesh>(n, std::move(data)));
     }
     // Half the segments round, fewer rings: within a centimetre of the full outline at the
-    // sizes the game draws them. Not primitives of their own: nobody names them.
-    auto* casters = new std::vector<std::unique_ptr<Mesh>>();
+    // sizes the game draws them. Not primitives of their own: nobody names them. Held by a
+    // static of its own, like the list, so the leak checker sees them reachable.
+    static auto* const casters = new std::vector<std::unique_ptr<Mesh>>();
     for (const auto& full : *list) {
       MeshData coarse;
       if (full->Name() == "sphere") {
