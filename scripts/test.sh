@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: in the optimised development build,
-# under AddressSanitizer and UndefinedBehaviorSanitizer, in the release build (no tester
-# shortcuts, full optimisation: the build players get), and built by clang, the compiler of the
-# web build, whose warnings and template rules differ from GCC's; then the web build itself
-# (scripts/web.sh test). Before building, every C++ file is checked against .clang-format; last,
-# the fuzz targets run for a few seconds each.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and in the release build (no tester
+# shortcuts, full optimisation: the build players get); then the web build (scripts/web.sh test),
+# whose compiler is clang 14 with libc++ 13: it compiles every file with our warnings as errors and
+# runs the unit tests under node; last the fuzz targets, built natively by clang over the whole game,
+# run for a few seconds each. So clang, whose warnings and template rules differ from GCC's, sees
+# every file twice without a build of its own (the `clang` preset stays for a local run). Before
+# building, every C++ file is checked against .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 echo "== format"
 bash scripts/check_format.sh
 jobs="$(nproc)"
-for preset in dev asan release clang; do
+for preset in dev asan release; do
   echo "== $preset build"
   bash scripts/build.sh "$preset"
   echo "== $preset tests"
