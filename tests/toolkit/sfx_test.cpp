@@ -361,4 +361,34 @@ TEST_F(SFXTest, AQuickComboOfPopsClimbsTheScaleAndAPauseStartsItAgain) {
   EXPECT_NE(detuned[0], detuned[1]);
 }
 
+// A crowd's crushes come from many pooled copies of one puff, each numbered in its name: they
+// climb one combo, and a sound played by another effect keeps its own.
+TEST_F(SFXTest, PooledCopiesOfOneEffectClimbOneCombo) {
+  const auto copy = [&](const char* name, int32_t pool) -> Vorn::Toolkit::ComboPitch& {
+    Engine::GameObject& go = scene.CreateGameObject(name);
+    go.AddComponent<Vorn::Toolkit::PooledObject>().AddToPool(pool);
+    auto& combo = go.AddComponent<Vorn::Toolkit::ComboPitch>();
+    combo.jitter = 0;
+    return combo;
+  };
+  std::vector<Vorn::Toolkit::ComboPitch*> puffs = {&copy("CrushPuff_0", 3), &copy("CrushPuff_1", 3),
+                                                   &copy("CrushPuff_2", 3)};
+  Vorn::Toolkit::ComboPitch& other = copy("Blast_0", 4);
+  SFX sfx;
+  sfx.clip = pop.get();
+  const auto semitones = [](float pitch) {
+    return static_cast<int>(std::lround(std::log(pitch) / std::log(SFXInstance::kSemitoneRatio)));
+  };
+  std::vector<int> notes;
+  for (Vorn::Toolkit::ComboPitch* puff : puffs) {
+    notes.push_back(semitones(puff->Apply(*sfx.Play(&parent.Transform()))));
+    scene.Frame(0.1f);
+  }
+  const int otherNote = semitones(other.Apply(*sfx.Play(&parent.Transform())));
+  EXPECT_EQ(notes, (std::vector<int>{SFXInstance::ScaleSemitones(SFXInstance::majorScale, 0),
+                                     SFXInstance::ScaleSemitones(SFXInstance::majorScale, 1),
+                                     SFXInstance::ScaleSemitones(SFXInstance::majorScale, 2)}));
+  EXPECT_EQ(otherNote, 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/random.h"
+#include "toolkit/pooling/pooled_object.h"
 
 namespace Vorn::Toolkit {
 namespace {
@@ -15,6 +16,7 @@ struct Combo {
 };
 
 struct Combos {
+  std::map<int32_t, Combo> byPool;
   std::map<std::string, Combo, std::less<>> byName;
 };
 
@@ -23,8 +25,12 @@ struct Combos {
 float ComboPitch::Apply(SFXInstance& sound) {
   Engine::AudioSource* source = sound.audioSource.Get();
   if (!source) return 1.0f;
-  // Pooled copies of one effect are named after their template: they share its combo.
-  Combo& combo = Scene().Statics<Combos>().byName[GameObject().Name()];
+  // Pooled copies of one effect share its combo. Their names end with their number in the pool, so
+  // they are known by their pool: one combo per effect, not one per copy made at each first play.
+  Combos& combos = Scene().Statics<Combos>();
+  const auto* pooled = GetComponent<PooledObject>();
+  Combo& combo =
+      pooled && pooled->PoolId() >= 0 ? combos.byPool[pooled->PoolId()] : combos.byName[GameObject().Name()];
   const float now = Engine::Time::GameTime();
   combo.count = now - combo.last <= window ? combo.count + 1 : 0;
   combo.last = now;
