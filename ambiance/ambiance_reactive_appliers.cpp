@@ -19,9 +19,11 @@ namespace {
 // The member is part of the type, so the listener holds one pointer and fits inside the
 // function object: pooled effects start listening on their first play without a heap block.
 template <auto Fn, class T>
-void Listen(T& applier) {
-  if (AmbianceController* controller = AmbianceController::Instance())
-    controller->OnAmbianceChange.Add([&applier] { (applier.*Fn)(); }, &applier);
+bool Listen(T& applier) {
+  AmbianceController* controller = AmbianceController::Instance();
+  if (!controller) return false;
+  controller->OnAmbianceChange.Add([&applier] { (applier.*Fn)(); }, &applier);
+  return true;
 }
 }  // namespace
 
@@ -53,8 +55,13 @@ void AmbianceUIImageColor::Apply() {
 
 void AmbiantParticleColor::Start() {
   part = GetComponent<Engine::ParticleSystem>();
-  Listen<&AmbiantParticleColor::onAmbianceChange>(*this);
+  if (!listening_) listening_ = Listen<&AmbiantParticleColor::onAmbianceChange>(*this);
   onAmbianceChange();
+}
+
+void AmbiantParticleColor::OnPreload() {
+  part = GetComponent<Engine::ParticleSystem>();
+  listening_ = Listen<&AmbiantParticleColor::onAmbianceChange>(*this);
 }
 
 void AmbiantParticleColor::onAmbianceChange() {

@@ -41,6 +41,7 @@ class TransformList {
     head_ = 0;
   }
   void push_back(Transform* t) { items_.push_back(t); }
+  void reserve(std::size_t n) { items_.reserve(head_ + n); }
   void insert(const_iterator at, Transform* t) {
     const auto index = static_cast<std::ptrdiff_t>(at - items_.data());
     if (at == begin() && head_ > 0) {
@@ -113,6 +114,8 @@ class Transform final : public Component {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_[static_cast<std::size_t>(index)]; }
   const TransformList& Children() const { return children_; }
+  // Room for n children, so that attaching that many later takes nothing from the heap.
+  void ReserveChildren(std::size_t n) { children_.reserve(n); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   Transform& Root();

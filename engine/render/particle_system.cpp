@@ -135,9 +135,13 @@ int32_t ParticleSystem::Capacity() const {
   return std::clamp(main.maxParticles, 0, kParticleLimit);
 }
 
+void ParticleSystem::ReserveStorage() {
+  particles_.reserve(static_cast<std::size_t>(Capacity()));
+}
+
 void ParticleSystem::Play() {
   if (playing_ && emitting_) return;
-  particles_.reserve(static_cast<std::size_t>(Capacity()));
+  ReserveStorage();
   time_ = 0;
   rateCarry_ = 0;
   playing_ = true;

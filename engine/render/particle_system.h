@@ -154,6 +154,8 @@ class ParticleSystem : public Component {
   int32_t sortingOrder = 0;
 
   void Play();
+  // Takes the storage of a full system now rather than at the first play.
+  void ReserveStorage();
   void Stop(bool clear = false);
   void Clear();
   void Emit(int count);

@@ -1,10 +1,13 @@
 #include "toolkit/fx/fx.h"
 
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/alloc_counter.h"
 #include "engine/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -172,6 +175,55 @@ TEST(FXCamAnimatorTest, TriggerReachesItsAnimatorAndAnEmptyOneDoesNothing) {
   relay.animator = &animator;
   relay.Trigger("Win");
   EXPECT_EQ(animator.TriggerCount("Win"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A crowd's crushes each take out a preloaded puff for its first play. Made for the pool, the
+// puff already holds its particles' storage and the place of its sound: that first play takes
+// nothing from the heap once the sound objects' memory is warm.
+TEST(FXPreloadTest, APreloadedEffectsFirstPlayTakesNothingFromTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "sanitizer builds give object memory back to the heap, to catch use after free";
+#endif
+  Engine::Scene templates{Engine::SceneOptions{.playing = false}};
+  Engine::Scene scene;
+  Engine::GameObject& t = templates.CreateGameObject("Puff");
+  FX& puff = t.AddComponent<FX>();
+  t.AddComponent<Vorn::Toolkit::PooledObject>();
+  puff.particles = &t.AddComponent<ParticleSystem>();
+  puff.particles->main.playOnAwake = false;
+  puff.particles->main.maxParticles = 24;
+  auto clip = std::make_unique<Engine::AudioClip>();
+  Engine::PcmData pcm;
+  pcm.channels = 1;
+  pcm.sampleRate = 1000;
+  pcm.int16Samples.assign(50, 0);
+  clip->SetData(std::move(pcm));
+  puff.soundFx.clip = clip.get();
+
+  Engine::GameObject& pools = scene.CreateGameObject("Pools");
+  pools.SetActive(false);
+  auto& manager = pools.AddComponent<Vorn::Toolkit::PoolsManager>();
+  manager.poolsContainer = &pools.Transform();
+  manager.preloadPrefabs = {{t.GetComponent<Vorn::Toolkit::PooledObject>(), 4}};
+  pools.SetActive(true);
+  Engine::GameObject& spot = scene.CreateGameObject("Spot");
+
+  const auto playAndFinish = [&] {
+    const int64_t before = Engine::AllocationCount();
+    FX* fx = puff.PlayInstance(&spot.Transform(), nullptr);
+    const int64_t taken = Engine::AllocationCount() - before;
+    EXPECT_NE(fx, nullptr);
+    for (int i = 0; i < 5; ++i) scene.Frame(0.1f);  // the sound ends and leaves
+    if (fx) Vorn::Toolkit::PoolsManager::ReleaseObject(&fx->GameObject());
+    scene.Frame(0.1f);
+    return taken;
+  };
+  playAndFinish();  // warms the memory a sound object is made of
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(playAndFinish(), 0) << "preloaded instance " << i + 2;
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ FX* FX::PlayInstance(Engine::Transform* spawnerObj, Engine::Transform* otherPare
   return instance;
 }
 
+void FX::OnPreload() {
+  if (particles) particles->ReserveStorage();
+  for (const auto& system : particlesArray)
+    if (system) system->ReserveStorage();
+  if (soundFx.clip || soundFx.customPrefab) Transform().ReserveChildren(1);
+}
+
 void FX::StopParticles() {
   if (particles) particles->Stop();
   for (const auto& system : particlesArray)

@@ -22,10 +22,11 @@
 #include "engine/render/particle_system.h"
 #include "toolkit/fx/sfx.h"
 #include "toolkit/fx/sfx_instance.h"
+#include "toolkit/pooling/pooled_object_listener.h"
 
 namespace Vorn::Toolkit {
 
-class FX : public Engine::Component {
+class FX : public Engine::Component, public PooledObjectListener {
  public:
   static constexpr const char* kPlayTrigger = "Play";
 
@@ -40,6 +41,12 @@ class FX : public Engine::Component {
   FX* PlayInstance(Engine::Transform* spawnerObj, Engine::Transform* otherParent);
   void PlayNow() { PlayInstance(nullptr, nullptr); }
   void StopParticles();
+
+  // Made for a pool: its particles' storage and the place of its sound are taken now, so its
+  // first play during a level takes nothing from the heap.
+  void OnPreload() override;
+  void OnRelease() override {}
+  void OnReset() override {}
 
   // The sound started by the last play of this instance; empty when soundFx describes none.
   SFXInstance* SfxInstance() const { return sfxInstance_.Get(); }

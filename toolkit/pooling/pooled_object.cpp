@@ -46,6 +46,10 @@ void PooledObject::Release() {
   Notify(*this, [](PooledObjectListener& l) { l.OnRelease(); });
 }
 
+void PooledObject::Preload() {
+  Notify(*this, [](PooledObjectListener& l) { l.OnPreload(); });
+}
+
 void PooledObject::OnDestroy() {
   if (poolId == -1) return;
   Engine::Log::Warning("Pooled object " + Name() +

@@ -31,6 +31,7 @@ class PooledObject : public Engine::Component {
 
   void Use();
   void Release();
+  void Preload();
   void AddToPool(int32_t id) { poolId = id; }
   void RemoveFromPool() { poolId = -1; }
 

@@ -165,6 +165,7 @@ void PoolsManager::GrowPool(Pool* pool, PooledObject* prefab, int32_t num) {
   for (int32_t i = 0; i < num; ++i) {
     PooledObject* copy = InstantiateObjectForPool(pool, prefab, &Container(), false);
     if (!copy) return;
+    copy->Preload();
     ReleaseObject(copy);
   }
 }
