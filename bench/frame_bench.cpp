@@ -22,7 +22,7 @@ struct Arena {
   Engine::AssetDatabase db;
   Section* section = nullptr;
   AISpawner* spawner = nullptr;
-  Launcher::CircleDrag drag;
+  Launcher::SwingDrag drag;
   std::unique_ptr<Launcher::GameSession> session;
 
   explicit Arena(int32_t crowd, bool render = false) {

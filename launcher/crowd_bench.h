@@ -1,7 +1,8 @@
 #pragma once
-// CrowdBench: the crowd benchmark — the arena section alone with N characters and a circular
-// drag, played frame by frame, so a blocking loop (the desktop) and a page's frame callback (the
-// browser) drive it alike.
+// CrowdBench: the crowd benchmark — the arena section alone with N characters and a swinging
+// drag that also pulls the ball toward a spot going round the crowd (so crushes go on for the
+// whole run instead of the ball running off down the lean), played frame by frame, so a blocking loop (the
+// desktop) and a page's frame callback (the browser) drive it alike.
 //
 //   CrowdBench(db, settings) — builds the session, warms up a level without a crowd (the
 //                              memory baseline), then the crowd twice (the first fills the
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/rolling_ball.h"
 #include "engine/assets.h"
 #include "launcher/game_session.h"
 #include "launcher/touch_sources.h"
@@ -71,7 +73,10 @@ class CrowdBench {
  private:
   CrowdBenchSettings settings_;
   std::string error_;
-  CircleDrag drag_;
+  void PullBack();
+
+  SwingDrag drag_;
+  Engine::Ref<RollingBall> ball_;
   std::unique_ptr<GameSession> session_;
   std::vector<double> costs_;
   int64_t allocsBefore_ = 0;

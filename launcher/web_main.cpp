@@ -149,7 +149,7 @@ struct WebGame {
 // game's frame alone, without drawing. A few frames run per display refresh, so the page is
 // done in seconds; each is timed on its own.
 struct WebBench {
-  Launcher::CircleDrag drag;
+  Launcher::SwingDrag drag;
   std::unique_ptr<Launcher::GameSession> session;
   int64_t frames = 600;
   // More than natively: the browser first runs the module through its baseline compiler and
