@@ -89,6 +89,7 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
     heapBytesPerCharacter_ = static_cast<double>(HeapBytes() - emptyHeap) / static_cast<double>(crowd);
   for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
   costs_.reserve(static_cast<std::size_t>(std::max<int64_t>(settings_.frames, 0)));
+  Engine::Renderer::Find(session_->Scene());  // its first look-up makes the scene's slot for it
   allocsBefore_ = Engine::AllocationCount();
 }
 

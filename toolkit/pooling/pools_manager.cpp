@@ -162,6 +162,8 @@ PooledObject* PoolsManager::InstantiateObjectForPool(Pool* pool, PooledObject* p
 }
 
 void PoolsManager::GrowPool(Pool* pool, PooledObject* prefab, int32_t num) {
+  // Every instance made may be in use at once: the list of those in use never grows during play.
+  if (pool && num > 0) pool->usedObjets.reserve(static_cast<std::size_t>(pool->totalObjectsCount + num));
   for (int32_t i = 0; i < num; ++i) {
     PooledObject* copy = InstantiateObjectForPool(pool, prefab, &Container(), false);
     if (!copy) return;
