@@ -5,7 +5,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+
+// The browser's OpenAL has no extension header; it offers no limiter either, which the
+// extension query below finds out, so the attribute is only named there.
+#ifndef ALC_OUTPUT_LIMITER_SOFT
+#define ALC_OUTPUT_LIMITER_SOFT 0x199A
+#endif
 
 #include "engine/audio/audio_clip.h"
 
