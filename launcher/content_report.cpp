@@ -51,7 +51,7 @@ int RunContentReport(Engine::AssetDatabase& db, const ContentReportOptions& opti
   float firstLevelWorst = 0;
   bool firstLevelAlwaysWon = true;
   char line[512];
-  for (int64_t level = 0; level < options.levels; ++level) {
+  for (int64_t level = options.firstLevel; level < options.firstLevel + options.levels; ++level) {
     for (int32_t s = 0; s < options.seeds; ++s) {
       HumanPilot pilot;
       SessionOptions sessionOptions;

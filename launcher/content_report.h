@@ -16,6 +16,7 @@
 namespace Launcher {
 
 struct ContentReportOptions {
+  int64_t firstLevel = 0;  // index of the first level played, so a band can be measured alone
   int64_t levels = 100;
   int32_t firstSeed = 1;
   int32_t seeds = 4;           // tries of each level, each with its own seed

@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   if (options.contentReport) {
     Launcher::ContentReportOptions report;
+    report.firstLevel = options.startLevel.value_or(0);
     report.levels = options.levels.value_or(100);
     report.firstSeed = options.seed.value_or(1);
     return Launcher::RunContentReport(db, report, std::cout);

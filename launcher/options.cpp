@@ -37,7 +37,8 @@ const char* Usage() {
          "                      (in the window also the draw calls; --headless for the game alone)\n"
          "  --content-report    with --headless: the autopilot plays --levels N (100) levels on the\n"
          "                      first try, four times each, and prints per band the crowd size,\n"
-         "                      the sections drawn, the win rate and the game time\n"
+         "                      the sections drawn, the win rate and the game time (from\n"
+         "                      --start-level on: one band alone)\n"
          "  --gather            with --bench-crowd --headless: also gather what would be drawn\n"
          "  --help              this text\n";
 }
