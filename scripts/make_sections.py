@@ -28,6 +28,7 @@ MATERIALS = {
     "bomb": "ambiance/materials/SharedBomb",
     "gate": "ambiance/materials/SharedGate",
     "winzone": "ambiance/materials/SharedWinZone",
+    "hole": "ambiance/materials/SharedHole",
 }
 
 
@@ -242,6 +243,12 @@ def section(spec):
     else:
         floor["children"] = floor_objects("Ground", floor_rects(-half, half, holes, *extent))
     children.append(floor)
+    # The sky shows through a bare gap, and a sky lighter than the floor makes a hole read as a
+    # raised pad: a dark pit bottom under the floor's underside, with nothing to collide with.
+    for i, (x0, z0, x1, z1) in enumerate(holes):
+        x0, x1 = max(x0, extent[0]), min(x1, extent[1])
+        children.append(block(f"Pit{i}", "Ground", [(x0 + x1) / 2, -1.1, (z0 + z1) / 2],
+                              [x1 - x0, 0.2, z1 - z0], "hole", collider=None))
     children += walls(length, spec.get("gaps", []), front=spec.get("frontWall", True),
                       sides=spec.get("sides", True), width=extent[1] - extent[0])
     for i, (x, z, sx, sz) in enumerate(spec.get("blocks", [])):

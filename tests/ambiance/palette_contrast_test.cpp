@@ -40,7 +40,8 @@ class PaletteContrast : public TestSupport::ShippedAssetsTest {};
 // is barely seen) in every ambiance and its fire variant: the crowd's three looks, a touched and
 // a crushed character, the bomb, the ball, the gate and the win zone against the floor; the
 // crowd's looks against touched and crushed; the ball against the walls and the crowd; the crush
-// burst against the crowd and the floor.
+// burst against the crowd and the floor. A hole's pit is darker than the floor, so it reads as a
+// way down and never as a raised pad.
 TEST_F(PaletteContrast, EverySpecialColourStandsOutInEveryAmbiance) {
   const auto* list = db->Load<Ambiance::AmbiancesDef>("ambiance/Ambiances");
   ASSERT_NE(list, nullptr);
@@ -74,13 +75,19 @@ TEST_F(PaletteContrast, EverySpecialColourStandsOutInEveryAmbiance) {
                                                                   {"ball", "walls"},
                                                                   {"ball", "crowd"},
                                                                   {"burst", "crowd"},
-                                                                  {"burst", "level"}};
+                                                                  {"burst", "level"},
+                                                                  {"hole", "level"}};
   for (const Ambiance::AmbianceDef* ambiance : all) {
     for (const auto& [a, b] : pairs) {
       const Ambiance::SpecialColorDef* p = ambiance->GetSpecialColor(a);
       const Ambiance::SpecialColorDef* q = ambiance->GetSpecialColor(b);
       ASSERT_TRUE(p && q) << ambiance->Name() << " lacks " << (p ? b : a);
       EXPECT_GE(Difference(p->color, q->color), 25.0) << ambiance->Name() << ": " << a << " against " << b;
+    }
+    const Ambiance::SpecialColorDef* hole = ambiance->GetSpecialColor("hole");
+    const Ambiance::SpecialColorDef* floor = ambiance->GetSpecialColor("level");
+    if (hole && floor) {
+      EXPECT_LT(ToLab(hole->color).l + 20, ToLab(floor->color).l) << ambiance->Name();
     }
   }
 }
