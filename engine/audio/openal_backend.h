@@ -30,6 +30,9 @@ class OpenAlBackend final : public AudioBackend {
   void Update(int32_t voice, const VoiceParams& params) override;
   void Stop(int32_t voice, double at) override;
 
+  // Sources that hold a sound now, looping or short.
+  std::size_t Voices() const { return sources_.size(); }
+
  private:
   struct Device;
   explicit OpenAlBackend(std::unique_ptr<Device> device);
