@@ -29,7 +29,8 @@ std::unique_ptr<Engine::AudioClip> FullScalePop() {
   pcm.sampleRate = 44100;
   pcm.int16Samples.resize(22050);
   for (std::size_t i = 0; i < pcm.int16Samples.size(); ++i)
-    pcm.int16Samples[i] = static_cast<int16_t>(32767 * std::sin(2 * 3.14159265358979 * 440 * static_cast<double>(i) / 44100));
+    pcm.int16Samples[i] =
+        static_cast<int16_t>(32767 * std::sin(2 * 3.14159265358979 * 440 * static_cast<double>(i) / 44100));
   clip->SetData(std::move(pcm));
   return clip;
 }
