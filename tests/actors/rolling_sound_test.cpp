@@ -1,6 +1,7 @@
+#include "actors/rolling_sound.h"
+
 #include <gtest/gtest.h>
 
-#include "actors/rolling_sound.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -22,12 +23,9 @@ TEST(RollingSoundTest, VolumeAndPitchFollowTheSpeedAlongTheFloor) {
     float volume, pitch;
   };
   const float lo = roll.minPitch, hi = roll.maxPitch, full = roll.maxVolume;
-  for (const Case& c : {Case{{0, 0, 0}, 0, lo},
-                        Case{{0, 0, 4}, full / 2, (lo + hi) / 2},
-                        Case{{3.2f, 0, 2.4f}, full / 2, (lo + hi) / 2},
-                        Case{{0, 0, 8}, full, hi},
-                        Case{{0, 0, 30}, full, hi},
-                        Case{{0, -20, 0}, 0, lo}}) {
+  for (const Case& c : {Case{{0, 0, 0}, 0, lo}, Case{{0, 0, 4}, full / 2, (lo + hi) / 2},
+                        Case{{3.2f, 0, 2.4f}, full / 2, (lo + hi) / 2}, Case{{0, 0, 8}, full, hi},
+                        Case{{0, 0, 30}, full, hi}, Case{{0, -20, 0}, 0, lo}}) {
     body.SetVelocity(c.velocity);
     roll.Update();
     EXPECT_NEAR(source.volume, c.volume, 1e-4f) << c.velocity.x << " " << c.velocity.y << " " << c.velocity.z;
