@@ -5,6 +5,19 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "toolkit/pooling/pools_manager.h"
+
+namespace {
+
+// How many instances the pools hold of fx's template: at most that many are out at once.
+int32_t PooledCount(const Vorn::Toolkit::FX* fx) {
+  Vorn::Toolkit::PoolsManager* pools = Vorn::Toolkit::PoolsManager::Instance();
+  if (!fx || !pools) return 0;
+  const Vorn::Toolkit::PoolsManager::Pool* pool = pools->GetPoolId(fx->GameObject().GetInstanceID());
+  return pool ? pool->totalObjectsCount : 0;
+}
+
+}  // namespace
 
 AI* AISpawner::GetPrefab() const {
   if (forcePrefab) return forcePrefab.Get();
@@ -33,6 +46,13 @@ void AISpawner::Spawn(RollingBall* target) {
   if (!manager) {
     Engine::Log::Error("AISpawner " + Name() + " found no AIManager in the scene", this);
     return;
+  }
+  // The crowd's parent also holds each crushed character's puff for a while: with room for the
+  // crowd and every puff the pools hold, a crush attaches its puff without growing the list.
+  if (Engine::Transform* parent = Transform().Parent(); parent && count > 0) {
+    const AI* prefab = GetPrefab();
+    const int32_t puffs = prefab ? PooledCount(prefab->killFx.Get()) : 0;
+    parent->ReserveChildren(parent->Children().size() + static_cast<std::size_t>(count + puffs));
   }
   const int32_t found = ForeachSpawnPos([&](const Engine::Vector3& position, int32_t) {
     AI* prefab = GetPrefab();

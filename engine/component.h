@@ -88,6 +88,9 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& /*other*/) {}
 
   virtual bool CanDisable() const { return true; }
+  // Room in the lists this kind joins when enabled (a renderer's, a collider's) for count more
+  // of it enabled at once in scene; Scene::ReserveActivations calls it.
+  virtual void ReserveRoom(Engine::Scene& /*scene*/, std::size_t /*count*/) {}
 
  private:
   friend class Engine::GameObject;

@@ -1,5 +1,6 @@
 #include "engine/object.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -7,14 +8,21 @@ namespace Engine {
 namespace {
 
 // Blocks of recycled object memory by size, in steps of kGranule bytes up to kLargestRecycled.
-// Never destroyed: objects held by static storage may be deleted after any other static.
+// Each list is threaded through its free blocks themselves, so giving a block back never takes
+// memory, and nothing needs destroying at exit (objects held by static storage may be deleted
+// after any other static).
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestRecycled = 1024;
-using FreeLists = std::array<std::vector<void*>, kLargestRecycled / kGranule>;
+constexpr std::size_t kSlabBytes = 4096;
+struct FreeBlock {
+  FreeBlock* next;
+};
+static_assert(sizeof(FreeBlock) <= kGranule);
+using FreeLists = std::array<FreeBlock*, kLargestRecycled / kGranule>;
 
 FreeLists& Recycled() {
-  static FreeLists* lists = new FreeLists;
-  return *lists;
+  static FreeLists lists{};
+  return lists;
 }
 
 std::size_t SizeClass(std::size_t size) {
@@ -64,11 +72,19 @@ namespace detail {
 
 void* RecycledAllocate(std::size_t size) {
   if (!kRecycle || size > kLargestRecycled) return ::operator new(size);
-  std::vector<void*>& list = Recycled()[SizeClass(size)];
-  if (list.empty()) return ::operator new((SizeClass(size) + 1) * kGranule);
-  void* memory = list.back();
-  list.pop_back();
-  return memory;
+  FreeBlock*& head = Recycled()[SizeClass(size)];
+  if (!head) {
+    // Blocks come in slabs of about 4 KB: a level's thousands of objects cost a few hundred
+    // allocations, and a slab's spare blocks serve the next objects of the size.
+    const std::size_t blockSize = (SizeClass(size) + 1) * kGranule;
+    const std::size_t blocks = std::max<std::size_t>(4, kSlabBytes / blockSize);
+    auto* slab = static_cast<unsigned char*>(::operator new(blocks* blockSize));
+    for (std::size_t i = blocks - 1; i > 0; --i) head = ::new (slab + i * blockSize) FreeBlock{head};
+    return slab;
+  }
+  FreeBlock* block = head;
+  head = block->next;
+  return block;
 }
 
 void RecycledFree(void* memory, std::size_t size) noexcept {
@@ -76,11 +92,8 @@ void RecycledFree(void* memory, std::size_t size) noexcept {
     ::operator delete(memory);
     return;
   }
-  try {
-    Recycled()[SizeClass(size)].push_back(memory);
-  } catch (const std::bad_alloc&) {
-    ::operator delete(memory);
-  }
+  FreeBlock*& head = Recycled()[SizeClass(size)];
+  head = ::new (memory) FreeBlock{head};
 }
 
 }  // namespace detail

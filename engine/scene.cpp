@@ -247,6 +247,27 @@ void Scene::DisableComponent(Component& c) {
   Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
+void Scene::Reserve(const GameObject& sample, int32_t count, bool newObjects) {
+  if (count <= 0) return;
+  const auto n = static_cast<std::size_t>(count);
+  std::vector<const Transform*> stack{&sample.Transform()};
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (newObjects) roomForObjects_ += n;
+    for (const auto& c : t->GameObject().components_) {
+      roomForStarts_ += n;
+      c->ReserveRoom(*this, n);
+      for (int k = 0; k < 3; ++k)
+        if (c->hooks_ & kListBits[k]) roomForHooks_[k] += n;
+    }
+    for (const Transform* child : t->Children()) stack.push_back(child);
+  }
+  for (int k = 0; k < 3; ++k) lists_[k].items.reserve(lists_[k].items.size() + roomForHooks_[k]);
+  pendingStarts_.reserve(pendingStarts_.size() + roomForStarts_);
+  objects_.reserve(objects_.size() + roomForObjects_);
+}
+
 void Scene::Register(Component& c) {
   for (int k = 0; k < 3; ++k) {
     if (!(c.hooks_ & kListBits[k]) || c.listSlot_[k] >= 0) continue;

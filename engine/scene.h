@@ -59,6 +59,13 @@ class Scene {
   template <class T>
   T& Instantiate(const T& originalComponent, Transform* parent = nullptr);
 
+  // Room for count more live copies of sample's hierarchy, so that the lists behind them grow
+  // now, in the warm-up, rather than in the frame that first has that many out. Rooms add up.
+  //   ReserveActivations — copies that exist inactive (a pool's): the hook lists, the starts
+  //   ReserveCopies      — copies yet to be made (short-lived objects): also the object list
+  void ReserveActivations(const GameObject& sample, int32_t count) { Reserve(sample, count, false); }
+  void ReserveCopies(const GameObject& sample, int32_t count) { Reserve(sample, count, true); }
+
   void Destroy(Object* object);           // end of frame (at once in a scene that does not play)
   void DestroyImmediate(Object* object);  // tooling only
 
@@ -104,6 +111,7 @@ class Scene {
     std::shared_ptr<void> value;
   };
 
+  void Reserve(const GameObject& sample, int32_t count, bool newObjects);
   void Register(Component& c);
   void Unregister(Component& c);
   void RunHookList(int which);
@@ -147,6 +155,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   TransformList roots_;
   HookList lists_[3];
+  std::size_t roomForHooks_[3] = {0, 0, 0};
+  std::size_t roomForStarts_ = 0;
+  std::size_t roomForObjects_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroys_;
   std::vector<SceneSystem*> systems_;

@@ -77,8 +77,10 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
   const int64_t empty = ResidentBytes();
   const int64_t emptyHeap = HeapBytes();
   spawner->count = settings_.crowd;
+  // The session's first crowd fills the pools, and its first crushes the recycled memory of the
+  // sounds they make (pool growth takes blocks of their size); the level measured comes after.
   session_->StartLevel(0);
-  step();
+  for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
   const auto warmStart = Clock::now();
   session_->StartLevel(0);
   warmupMs_ = Milliseconds(Clock::now() - warmStart);
@@ -140,6 +142,7 @@ CrowdBenchReport CrowdBench::Report() const {
   for (double c : costs_) r.meanMs += c;
   r.meanMs /= frames;
   r.p99Ms = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * frames))];
+  r.allocations = allocs_;
   r.allocationsPerFrame = static_cast<double>(allocs_) / frames;
   if (Engine::Renderer::Find(const_cast<GameSession&>(*session_).Scene()))
     r.drawCallsPerFrame = static_cast<double>(drawCalls_) / frames;
@@ -152,16 +155,17 @@ std::string CrowdBench::Line(bool inWindow) const {
   if (r.drawCallsPerFrame >= 0)
     std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame", r.drawCallsPerFrame);
   char line[512];
-  std::snprintf(
-      line, sizeof line,
-      "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
-      "%.2f allocations per frame, warm-up %.1f ms, %.0f bytes per character (%.0f resident), %d crushed%s",
-      r.crowd, static_cast<long long>(r.frames),
-      inWindow          ? " in the window"
-      : settings_.drawn ? " gathered"
-                        : "",
-      r.meanMs, r.p99Ms, r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame, r.warmupMs,
-      r.heapBytesPerCharacter, r.bytesPerCharacter, r.crushed, drawn);
+  std::snprintf(line, sizeof line,
+                "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
+                "%.2f allocations per frame (%lld in all), warm-up %.1f ms, %.0f bytes per character (%.0f "
+                "resident), %d crushed%s",
+                r.crowd, static_cast<long long>(r.frames),
+                inWindow          ? " in the window"
+                : settings_.drawn ? " gathered"
+                                  : "",
+                r.meanMs, r.p99Ms, r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame,
+                static_cast<long long>(r.allocations), r.warmupMs, r.heapBytesPerCharacter,
+                r.bytesPerCharacter, r.crushed, drawn);
   return line;
 }
 

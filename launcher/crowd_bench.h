@@ -6,8 +6,8 @@
 //
 //   CrowdBench(db, settings) — builds the session, warms up a level without a crowd (the
 //                              memory baseline), then the crowd twice (the first fills the
-//                              pools; the second is the warm-up measured) and plays
-//                              settings.settleFrames unmeasured
+//                              pools and plays settings.settleFrames; the second is the warm-up
+//                              measured) and plays settings.settleFrames unmeasured
 //   Ready() / Error()        — false, with the reason, when the arena or the game is missing
 //   Step()                   — one measured frame (the game's, plus settings.present: the
 //                              window's swap); false once settings.frames are done
@@ -35,7 +35,9 @@ namespace Launcher {
 struct CrowdBenchSettings {
   int32_t crowd = 1000;
   int64_t frames = 600;
-  int64_t settleFrames = 60;
+  // Three seconds: the ad service starts and shows its banner (once a session, in the game
+  // already on the menu), so the frames measured are the level's own.
+  int64_t settleFrames = 180;
   // Frames are gathered into the renderer; into the null backend when backend is null.
   bool drawn = false;
   Engine::RenderBackend* backend = nullptr;
@@ -50,6 +52,7 @@ struct CrowdBenchReport {
   double meanMs = 0;
   double p99Ms = 0;
   double allocationsPerFrame = 0;
+  int64_t allocations = 0;
   double warmupMs = 0;
   int32_t crushed = 0;
   double drawCallsPerFrame = -1;     // -1: frames were not drawn

@@ -198,6 +198,15 @@ void PhysicsWorld::Register(Collider& collider) {
   ColliderRec& r = *rec;
   colliders_.push_back(std::move(rec));
   Queue(r);
+  // A crowd of colliders touches in a handful of pairs at once (three in a 10,000-character
+  // run): room for one pair in eight colliders lets the contact lists grow while a level is
+  // laid out, not in the frame where a crowd first piles up.
+  const std::size_t room = std::max<std::size_t>(64, colliders_.size() / 8);
+  if (current_.capacity() < room) {
+    current_.reserve(2 * room);
+    previous_.reserve(2 * room);
+    events_.reserve(4 * room);
+  }
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {

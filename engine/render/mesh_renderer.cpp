@@ -76,6 +76,10 @@ void MeshRenderer::OnEnable() {
   detail::RenderRegistryOf(Scene()).meshRenderers.Add(this, registrySlot_);
 }
 
+void MeshRenderer::ReserveRoom(Engine::Scene& scene, std::size_t count) {
+  if (!packed_) detail::RenderRegistryOf(scene).meshRenderers.Reserve(count);
+}
+
 void MeshRenderer::OnDisable() {
   if (packed_) {
     packed_->SetShown(packedSlot_, false);

@@ -53,6 +53,7 @@ class MeshRenderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void ReserveRoom(Engine::Scene& scene, std::size_t count) override;
   void OnDestroy() override;
 
   // The list that draws this renderer, when it is packed.

@@ -282,6 +282,10 @@ void ParticleSystem::OnEnable() {
   if (main.playOnAwake) Play();
 }
 
+void ParticleSystem::ReserveRoom(Engine::Scene& scene, std::size_t count) {
+  detail::RenderRegistryOf(scene).particleSystems.Reserve(count);
+}
+
 void ParticleSystem::OnDisable() {
   detail::RenderRegistryOf(Scene()).particleSystems.Remove(registrySlot_, &ParticleSystemSlot::Of);
   Stop(true);

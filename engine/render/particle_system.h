@@ -174,6 +174,7 @@ class ParticleSystem : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void ReserveRoom(Engine::Scene& scene, std::size_t count) override;
   void Update() override;
 
   static void Reflect(Fields<ParticleSystem>& f);

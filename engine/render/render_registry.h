@@ -22,6 +22,11 @@ namespace detail {
 template <class T>
 struct SlotList {
   std::vector<T*> items;
+  std::size_t room = 0;  // room asked for members to come, added up
+  void Reserve(std::size_t count) {
+    room += count;
+    items.reserve(items.size() + room);
+  }
   void Add(T* item, int32_t& slot) {
     if (slot >= 0) return;
     slot = static_cast<int32_t>(items.size());

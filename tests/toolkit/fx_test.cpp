@@ -1,5 +1,6 @@
 #include "toolkit/fx/fx.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -181,10 +182,10 @@ TEST(FXCamAnimatorTest, TriggerReachesItsAnimatorAndAnEmptyOneDoesNothing) {
 
 namespace {
 
-// A crowd's crushes each take out a preloaded puff for its first play. Made for the pool, the
-// puff already holds its particles' storage and the place of its sound: that first play takes
-// nothing from the heap once the sound objects' memory is warm.
-TEST(FXPreloadTest, APreloadedEffectsFirstPlayTakesNothingFromTheHeap) {
+// A crowd's crushes each take out a preloaded puff for its first play, several at once. Made for
+// the pool, each puff already holds its particles' storage, the place and the memory of its
+// sound, and the scene's lists have room for the whole pool out: no play reaches the heap.
+TEST(FXPreloadTest, PreloadedEffectsPlayAllAtOnceWithoutTouchingTheHeap) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "sanitizer builds give object memory back to the heap, to catch use after free";
 #endif
@@ -204,26 +205,33 @@ TEST(FXPreloadTest, APreloadedEffectsFirstPlayTakesNothingFromTheHeap) {
   clip->SetData(std::move(pcm));
   puff.soundFx.clip = clip.get();
 
+  Engine::GameObject& spot = scene.CreateGameObject("Spot");
+  spot.Transform().ReserveChildren(4);  // as a crowd's spawner does for its puffs
+  // The scene's audio starts with its first sound, long before any crowd.
+  Vorn::Toolkit::SFX first;
+  first.clip = clip.get();
+  first.Play(&spot.Transform());
+  for (int i = 0; i < 5; ++i) scene.Frame(0.1f);
+
   Engine::GameObject& pools = scene.CreateGameObject("Pools");
   pools.SetActive(false);
   auto& manager = pools.AddComponent<Vorn::Toolkit::PoolsManager>();
   manager.poolsContainer = &pools.Transform();
   manager.preloadPrefabs = {{t.GetComponent<Vorn::Toolkit::PooledObject>(), 4}};
   pools.SetActive(true);
-  Engine::GameObject& spot = scene.CreateGameObject("Spot");
+  scene.Frame(0.1f);  // the preloaded sounds' objects go at the end of a frame
 
-  const auto playAndFinish = [&] {
+  for (int round = 0; round < 2; ++round) {
     const int64_t before = Engine::AllocationCount();
-    FX* fx = puff.PlayInstance(&spot.Transform(), nullptr);
-    const int64_t taken = Engine::AllocationCount() - before;
-    EXPECT_NE(fx, nullptr);
-    for (int i = 0; i < 5; ++i) scene.Frame(0.1f);  // the sound ends and leaves
-    if (fx) Vorn::Toolkit::PoolsManager::ReleaseObject(&fx->GameObject());
+    std::array<FX*, 4> out{};
+    for (FX*& fx : out) fx = puff.PlayInstance(&spot.Transform(), nullptr);
+    for (int i = 0; i < 5; ++i) scene.Frame(0.1f);  // the sounds end and leave
+    for (FX* fx : out)
+      if (fx) Vorn::Toolkit::PoolsManager::ReleaseObject(&fx->GameObject());
     scene.Frame(0.1f);
-    return taken;
-  };
-  playAndFinish();  // warms the memory a sound object is made of
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(playAndFinish(), 0) << "preloaded instance " << i + 2;
+    EXPECT_EQ(Engine::AllocationCount() - before, 0) << "round " << round + 1;
+    for (FX* fx : out) EXPECT_NE(fx, nullptr);
+  }
 }
 
 }  // namespace

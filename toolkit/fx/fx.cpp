@@ -28,7 +28,15 @@ void FX::OnPreload() {
   if (particles) particles->ReserveStorage();
   for (const auto& system : particlesArray)
     if (system) system->ReserveStorage();
-  if (soundFx.clip || soundFx.customPrefab) Transform().ReserveChildren(1);
+  if (!soundFx.clip && !soundFx.customPrefab) return;
+  Transform().ReserveChildren(1);
+  // Each play makes a new sound object: one made and dropped now, while the instance is inactive
+  // so it never plays, leaves its memory recycled and the scene's lists grown for it.
+  if (SFXInstance* warm = soundFx.Instanciate(&Transform())) {
+    Engine::GameObject& sound = warm->GameObject();
+    sound.Scene().ReserveCopies(sound, 1);
+    sound.Scene().Destroy(&sound);
+  }
 }
 
 void FX::StopParticles() {

@@ -42,8 +42,8 @@ class FX : public Engine::Component, public PooledObjectListener {
   void PlayNow() { PlayInstance(nullptr, nullptr); }
   void StopParticles();
 
-  // Made for a pool: its particles' storage and the place of its sound are taken now, so its
-  // first play during a level takes nothing from the heap.
+  // Made for a pool: its particles' storage, the place and the memory of its sound are taken
+  // now, so its plays during a level take nothing from the heap.
   void OnPreload() override;
   void OnRelease() override {}
   void OnReset() override {}

@@ -167,6 +167,8 @@ void PoolsManager::GrowPool(Pool* pool, PooledObject* prefab, int32_t num) {
   for (int32_t i = 0; i < num; ++i) {
     PooledObject* copy = InstantiateObjectForPool(pool, prefab, &Container(), false);
     if (!copy) return;
+    // And all of them may be out at once: the scene's lists make room for them now.
+    if (i == 0) copy->GameObject().Scene().ReserveActivations(copy->GameObject(), num);
     copy->Preload();
     ReleaseObject(copy);
   }
