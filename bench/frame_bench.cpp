@@ -1,7 +1,8 @@
 // A whole headless frame of play (input, state machine, crowd, physics step, camera) on one
-// section carrying a crowd of N characters, with the ball rolling round through it; and the
-// warm-up of a level of 1,000 and 10,000 characters from warm pools. The drawn variant adds the renderer's
-// gathering and batching (into the null backend): what the window pays before the GPU.
+// section carrying a crowd of N characters, the ball steered round through it as --bench-crowd
+// does; and the warm-up of a level of 1,000 and 10,000 characters from warm pools. The drawn
+// variant adds the renderer's gathering and batching (into the null backend): what the window
+// pays before the GPU.
 
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "engine/alloc_counter.h"
 #include "engine/engine.h"
 #include "gameflow/core_controller.h"
+#include "launcher/crowd_bench.h"
 #include "launcher/game_session.h"
 #include "launcher/register_all.h"
 #include "launcher/touch_sources.h"
@@ -23,6 +25,7 @@ struct Arena {
   Section* section = nullptr;
   AISpawner* spawner = nullptr;
   Launcher::SwingDrag drag;
+  Engine::Ref<RollingBall> ball;
   std::unique_ptr<Launcher::GameSession> session;
 
   explicit Arena(int32_t crowd, bool render = false) {
@@ -39,6 +42,11 @@ struct Arena {
     Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
   }
   void Warmup() { session->StartLevel(0); }
+  // A frame with the benchmark's player steering the ball round the crowd, crushing as it goes.
+  void Step() {
+    Launcher::SteerRoundCrowd(*session, drag, ball);
+    session->Step();
+  }
 };
 
 // state.range(1) on: the frame also gathers what it would draw, into the null backend.
@@ -48,21 +56,28 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError("missing bench/crowd_arena");
     return;
   }
-  arena.Warmup();
-  for (int i = 0; i < 120; ++i) arena.session->Step();
+  // As in --bench-crowd: a first level fills the pools and the memory of its crushes' sounds,
+  // and the frames measured are those of the next, past the ad service's start-up.
+  for (int level = 0; level < 2; ++level) {
+    arena.Warmup();
+    for (int i = 0; i < 180; ++i) arena.Step();
+  }
   const int64_t allocsBefore = Engine::AllocationCount();
-  for (auto _ : state) arena.session->Step();
+  for (auto _ : state) arena.Step();
+  const int64_t allocs = Engine::AllocationCount() - allocsBefore;  // before the counters' own
   const double frames = static_cast<double>(state.iterations());
   const double crowd = static_cast<double>(arena.session->Core().AiToKill());
   state.counters["characters"] = crowd;
-  state.counters["allocs_per_frame"] = static_cast<double>(Engine::AllocationCount() - allocsBefore) / frames;
+  state.counters["crushed"] = static_cast<double>(arena.session->Core().AiKilled());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
   state.counters["ns_per_character"] =
       benchmark::Counter(crowd * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame)
     ->ArgsProduct({{100, 1000, 5000, 10000}, {0, 1}})
     ->ArgNames({"crowd", "drawn"})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);  // 50 s of play, as --bench-crowd: the crowd is still being crushed
 
 // The warm-up a player waits for between levels: the old level's crowd goes back to the pools
 // and the new one comes out of them.

@@ -68,7 +68,7 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
   if (settings_.attach) settings_.attach(session_->Scene());
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
   const auto step = [this] {
-    PullBack();
+    SteerRoundCrowd(*session_, drag_, ball_);
     session_->Step();
     if (settings_.present) settings_.present();
   };
@@ -97,25 +97,25 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
 
 CrowdBench::~CrowdBench() = default;
 
-void CrowdBench::PullBack() {
+void SteerRoundCrowd(GameSession& session, SwingDrag& drag, Engine::Ref<RollingBall>& ball) {
   // The level leans toward its finish, so a swing alone lets the ball run off to the far wall
   // and the crowd goes untouched: the player also pulls it toward a spot going round the crowd,
-  // harder the farther the ball is from it, so it keeps ploughing through characters.
-  if (!ball_) ball_ = session_->Scene().FindObjectOfType<RollingBall>();
-  const RollingBall* ball = ball_.Get();
-  if (!ball) return;
-  const Engine::Vector3 p = ball->Transform().Position();
+  // harder the farther the ball is from it.
+  if (!ball) ball = session.Scene().FindObjectOfType<RollingBall>();
+  const RollingBall* b = ball.Get();
+  if (!b) return;
+  const Engine::Vector3 p = b->Transform().Position();
   const float turn = Engine::Time::GameTime() / 12.0f * 6.2831853f;
   const float x = p.x - 9.0f * std::cos(turn), z = p.z - 9.0f * std::sin(turn);
   const float gain = 0.02f * static_cast<float>(Engine::Screen::Height());
   const float most = 0.35f * static_cast<float>(Engine::Screen::Height());
-  drag_.pullX = std::clamp(-gain * x, -most, most);
-  drag_.pullY = std::clamp(-gain * z, -most, most);
+  drag.pullX = std::clamp(-gain * x, -most, most);
+  drag.pullY = std::clamp(-gain * z, -most, most);
 }
 
 bool CrowdBench::Step() {
   if (!session_ || static_cast<int64_t>(costs_.size()) >= settings_.frames) return false;
-  PullBack();
+  SteerRoundCrowd(*session_, drag_, ball_);
   const auto t0 = Clock::now();
   session_->Step();
   if (settings_.present) settings_.present();

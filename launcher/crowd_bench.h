@@ -76,7 +76,6 @@ class CrowdBench {
  private:
   CrowdBenchSettings settings_;
   std::string error_;
-  void PullBack();
 
   SwingDrag drag_;
   Engine::Ref<RollingBall> ball_;
@@ -89,6 +88,10 @@ class CrowdBench {
   double bytesPerCharacter_ = 0;
   double heapBytesPerCharacter_ = 0;
 };
+
+// The benchmark's player, before each frame: besides drag's swing, a pull of the ball toward a
+// spot going round the crowd, so it keeps ploughing through characters (ball caches the look-up).
+void SteerRoundCrowd(GameSession& session, SwingDrag& drag, Engine::Ref<RollingBall>& ball);
 
 // The resident set of the process, and the heap in use, in bytes; 0 where the platform does not
 // say.
