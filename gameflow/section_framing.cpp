@@ -11,16 +11,29 @@
 
 using Vorn::Toolkit::CameraUtils;
 
+namespace {
+// The active mesh filters on the floor and wall layers, depth-first as GetComponentsInChildren.
+void CollectBoardFilters(const Engine::GameObject& go, int ground, int level,
+                         std::vector<Engine::MeshFilter*>& out) {
+  if (!go.ActiveInHierarchy()) return;
+  if (go.Layer() == ground || go.Layer() == level) go.GetComponents(out);
+  for (const Engine::Transform* child : go.Transform().Children())
+    CollectBoardFilters(child->GameObject(), ground, level, out);
+}
+}  // namespace
+
 SectionFraming::Extent SectionFraming::Measure(Section& section) {
   Extent e;
   const int ground = Engine::PhysicsLayers::NameToLayer("Ground");
   const int level = Engine::PhysicsLayers::NameToLayer("Level");
+  // The layer is read before any component is looked at: a section carries thousands of
+  // characters, and asking every one of their components whether it is a mesh filter took a
+  // quarter of a warm-up.
   std::vector<Engine::MeshFilter*> filters;
-  section.GameObject().GetComponentsInChildren(filters, false);
+  CollectBoardFilters(section.GameObject(), ground, level, filters);
   bool any = false, anyFloor = false;
   for (Engine::MeshFilter* filter : filters) {
     const int layer = filter->GameObject().Layer();
-    if (layer != ground && layer != level) continue;
     const Engine::Mesh* mesh = filter->SharedMesh();
     if (!mesh) continue;
     const Engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
