@@ -6,6 +6,7 @@
 // changes, so the answer is kept per class and only the few that say yes are cast.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -24,18 +25,29 @@ To* ClassCast(Engine::Component* c) {
     bool is;
     std::ptrdiff_t offset;
   };
-  static std::vector<Known> known;
-  static std::size_t last = 0;
-  if (last >= known.size() || known[last].type != type) {
-    last = 0;
-    while (last < known.size() && known[last].type != type) ++last;
-    if (last == known.size()) {
-      To* cast = dynamic_cast<To*>(c);
-      known.push_back(
-          {type, cast != nullptr, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0});
+  // Open addressing on the class's address, kept at most half full: a walk over a crowd
+  // alternates between every class a character carries, and each answer is one probe away.
+  static std::vector<Known> table(64, Known{nullptr, false, 0});
+  static std::size_t filled = 0;
+  const auto slotOf = [](const std::vector<Known>& t, const Engine::ComponentType* key) {
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(key) >> 3) & (t.size() - 1);
+    while (t[i].type && t[i].type != key) i = (i + 1) & (t.size() - 1);
+    return i;
+  };
+  std::size_t slot = slotOf(table, type);
+  if (!table[slot].type) {
+    To* cast = dynamic_cast<To*>(c);
+    table[slot] = {type, cast != nullptr,
+                   cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0};
+    if (2 * ++filled > table.size()) {
+      std::vector<Known> grown(2 * table.size(), Known{nullptr, false, 0});
+      for (const Known& k : table)
+        if (k.type) grown[slotOf(grown, k.type)] = k;
+      table.swap(grown);
+      slot = slotOf(table, type);
     }
   }
-  const Known& k = known[last];
+  const Known& k = table[slot];
   return k.is ? reinterpret_cast<To*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
 }
 
