@@ -47,20 +47,21 @@ void AISpawner::Spawn(RollingBall* target) {
     Engine::Log::Error("AISpawner " + Name() + " found no AIManager in the scene", this);
     return;
   }
+  // Looked up once for the whole crowd: the template, the parent and the facing are the same
+  // for every character.
+  AI* prefab = GetPrefab();
+  Engine::Transform* parent = Transform().Parent();
+  const Engine::Quaternion facing = Engine::Math::Euler({0, 180, 0});  // world -z
   // The crowd's parent also holds each crushed character's puff for a while: with room for the
   // crowd and every puff the pools hold, a crush attaches its puff without growing the list.
-  if (Engine::Transform* parent = Transform().Parent(); parent && count > 0) {
-    const AI* prefab = GetPrefab();
+  if (parent && count > 0) {
     const int32_t puffs = prefab ? PooledCount(prefab->killFx.Get()) : 0;
     parent->ReserveChildren(parent->Children().size() + static_cast<std::size_t>(count + puffs));
   }
   const int32_t found = ForeachSpawnPos([&](const Engine::Vector3& position, int32_t) {
-    AI* prefab = GetPrefab();
     if (!prefab) return;
-    AI* ai = manager->Spawn(*prefab, target, position, Transform().Parent());
-    if (!ai) return;
-    // Facing world -z.
-    ai->Transform().SetRotation(Engine::Math::Euler({0, 180, 0}));
+    AI* ai = manager->Spawn(*prefab, target, position, parent);
+    if (ai) ai->Transform().SetRotation(facing);
   });
   if (found < count)
     Engine::Log::Warning(

@@ -5,6 +5,7 @@
 
 #include "ambiance/ambiance_controller.h"
 #include "engine/render/mesh_renderer.h"
+#include "toolkit/pooling/class_cast.h"
 
 namespace Ambiance {
 
@@ -15,7 +16,9 @@ void AmbianceSpecialBase::OnStart() {
 void AmbianceSpecialColor::Apply() {
   appliedId_ = id;
   ++applyCount_;
-  auto* renderer = GetComponent<Engine::MeshRenderer>();
+  // A crowd's characters apply a look each as they come out of the pool: no cast through the
+  // object's other components.
+  auto* renderer = Vorn::Toolkit::FirstOfClass<Engine::MeshRenderer>(GameObject());
   if (!renderer) return;
   AmbianceController* controller = AmbianceController::Instance();
   if (!controller) return;

@@ -1,5 +1,7 @@
 #pragma once
 // ClassCast<To>(component): dynamic_cast, asked once per component class.
+// FirstOfClass<T>(object), AllOfClassInChildren<T>(object, out, includeInactive): GetComponent
+// and GetComponentsInChildren answered through it.
 //
 // Taking a crowd out of its pools and putting it back asks every component of every character
 // whether it is a pool listener or a pool marker; whether a class derives from another never
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/reflect.h"
 
 namespace Vorn::Toolkit {
@@ -49,6 +52,23 @@ To* ClassCast(Engine::Component* c) {
   }
   const Known& k = table[slot];
   return k.is ? reinterpret_cast<To*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+}
+
+template <class T>
+T* FirstOfClass(const Engine::GameObject& go) {
+  for (const auto& c : go.Components())
+    if (T* t = ClassCast<T>(c.get())) return t;
+  return nullptr;
+}
+
+// Depth-first from the object, itself first; inactive subtrees only when asked.
+template <class T>
+void AllOfClassInChildren(const Engine::GameObject& go, std::vector<T*>& out, bool includeInactive) {
+  if (!includeInactive && !go.ActiveInHierarchy()) return;
+  for (const auto& c : go.Components())
+    if (T* t = ClassCast<T>(c.get())) out.push_back(t);
+  for (const Engine::Transform* child : go.Transform().Children())
+    AllOfClassInChildren(child->GameObject(), out, includeInactive);
 }
 
 }  // namespace Vorn::Toolkit

@@ -4,7 +4,6 @@
 
 #include "engine/assert.h"
 #include "engine/scene.h"
-#include "toolkit/pooling/class_cast.h"
 #include "toolkit/pooling/scratch_frame.h"
 
 namespace Vorn::Toolkit {
@@ -44,7 +43,7 @@ Engine::GameObject* PoolsManager::InstantiatePrefabObject(Engine::GameObject& pr
                                                           const Engine::Quaternion& rotation,
                                                           bool startActive) {
   if (IsGameRunning()) {
-    if (PooledObject* marker = prefab.GetComponent<PooledObject>()) {
+    if (PooledObject* marker = FirstOfClass<PooledObject>(prefab)) {
       if (PoolsManager* manager = Instance()) {
         PooledObject* item = manager->GetObjectFromPrefab(marker, parent, position, rotation, startActive);
         return item ? &item->GameObject() : nullptr;
@@ -63,7 +62,7 @@ Engine::GameObject* PoolsManager::InstantiatePrefabObject(Engine::GameObject& pr
 
 void PoolsManager::ReleaseObject(Engine::GameObject* obj) {
   if (!obj) return;
-  PooledObject* marker = obj->GetComponent<PooledObject>();
+  PooledObject* marker = FirstOfClass<PooledObject>(*obj);
   PoolsManager* manager = Instance();
   if (marker && manager && marker->poolId != -1) return manager->ReleaseObject(marker);
   DestroyObject(*obj);
