@@ -28,17 +28,9 @@ AI* AISpawner::GetPrefab() const {
 
 int32_t AISpawner::ForeachSpawnPos(const std::function<void(const Engine::Vector3&, int32_t)>& action) {
   if (!positionsProvider || count <= 0) return 0;
-  const int32_t max = positionsProvider->GetMaxPositionCount();
   const Engine::Vector3 origin = Transform().Position();
-  int32_t found = 0;
-  for (int32_t i = 0; i < max && found < count; ++i) {
-    Engine::Vector2 p;
-    int32_t layer = 0;
-    if (!positionsProvider->GetPositionForIndex(i, p, layer)) continue;
-    action(origin + Engine::Vector3(p.x, 0, p.y), i);
-    ++found;
-  }
-  return found;
+  return positionsProvider->ForEachPosition(
+      count, [&](const Engine::Vector2& p, int32_t i) { action(origin + Engine::Vector3(p.x, 0, p.y), i); });
 }
 
 void AISpawner::Spawn(RollingBall* target) {

@@ -31,6 +31,22 @@ int32_t CellCount(float size, float spacing) {
   return static_cast<int32_t>(cells);
 }
 
+// Whether every place of the rings (or rows) is the index after the one before: a negative count
+// moves the places after it back, as FindLayer reads it, so such a list is asked index by index.
+bool Contiguous(const std::vector<int32_t>& counts) {
+  return std::all_of(counts.begin(), counts.end(), [](int32_t c) { return c >= 0; });
+}
+
+// The first count places of contiguous rings (or rows), ring by ring, each with its index.
+template <class Point>
+int32_t EachInLayers(const std::vector<int32_t>& counts, int32_t count,
+                     const IPositionsProvider::PositionAction& action, Point point) {
+  int32_t found = 0;
+  for (std::size_t ring = 0; ring < counts.size() && found < count; ++ring)
+    for (int32_t k = 0; k < counts[ring] && found < count; ++k, ++found) action(point(ring, k), found);
+  return found;
+}
+
 // Every index the rings (or rows) hold.
 int32_t TotalCount(const std::vector<int32_t>& counts) {
   int64_t total = 0;
@@ -47,17 +63,49 @@ int32_t LinesPositions::GetMaxPositionCount() {
   return TotalCount(characLineCounts);
 }
 
+int32_t IPositionsProvider::ForEachPosition(int32_t count, const PositionAction& action) {
+  const int32_t max = GetMaxPositionCount();
+  int32_t found = 0;
+  for (int32_t i = 0; i < max && found < count; ++i) {
+    Engine::Vector2 p;
+    int32_t layer = 0;
+    if (!GetPositionForIndex(i, p, layer)) continue;
+    action(p, i);
+    ++found;
+  }
+  return found;
+}
+
+Engine::Vector2 CirclePositions::PointOf(std::size_t ring, int32_t k) const {
+  const float radius = minRadius + circlesRadiusInc * static_cast<float>(ring);
+  const int32_t step = 360 / characCirclesCounts[ring];  // truncated, as designers expect
+  const float angle = static_cast<float>(k * step) * 0.017453292f;
+  return {std::cos(angle) * radius, std::sin(angle) * radius};
+}
+
 bool CirclePositions::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {
   std::size_t ring = 0;
   int32_t k = 0;
   position = {0, 0};
   if (index < 0 || !FindLayer(characCirclesCounts, index, ring, k)) return false;
-  const float radius = minRadius + circlesRadiusInc * static_cast<float>(ring);
-  const int32_t step = 360 / characCirclesCounts[ring];  // truncated, as designers expect
-  const float angle = static_cast<float>(k * step) * 0.017453292f;
-  position = {std::cos(angle) * radius, std::sin(angle) * radius};
+  position = PointOf(ring, k);
   layerIndex = k;
   return true;
+}
+
+int32_t CirclePositions::ForEachPosition(int32_t count, const PositionAction& action) {
+  if (!Contiguous(characCirclesCounts)) return IPositionsProvider::ForEachPosition(count, action);
+  return EachInLayers(characCirclesCounts, count, action,
+                      [this](std::size_t ring, int32_t k) { return PointOf(ring, k); });
+}
+
+Engine::Vector2 LinesPositions::PointOf(std::size_t row, int32_t k) const {
+  const float dy = minDy + incDy * static_cast<float>(row);
+  const int32_t n = characLineCounts[row];
+  const float sign = k % 2 == 0 ? 1.0f : -1.0f;
+  const float x = n % 2 == 0 ? sign * dx * (static_cast<float>(k / 2) + 0.5f)
+                             : sign * dx * std::floor(static_cast<float>(k + 1) * 0.5f);
+  return {x, dy};
 }
 
 bool LinesPositions::GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) {
@@ -65,14 +113,15 @@ bool LinesPositions::GetPositionForIndex(int32_t index, Engine::Vector2& positio
   int32_t k = 0;
   position = {0, 0};
   if (index < 0 || !FindLayer(characLineCounts, index, row, k)) return false;
-  const float dy = minDy + incDy * static_cast<float>(row);
-  const int32_t n = characLineCounts[row];
-  const float sign = k % 2 == 0 ? 1.0f : -1.0f;
-  const float x = n % 2 == 0 ? sign * dx * (static_cast<float>(k / 2) + 0.5f)
-                             : sign * dx * std::floor(static_cast<float>(k + 1) * 0.5f);
-  position = {x, dy};
+  position = PointOf(row, k);
   layerIndex = static_cast<int32_t>(row);
   return true;
+}
+
+int32_t LinesPositions::ForEachPosition(int32_t count, const PositionAction& action) {
+  if (!Contiguous(characLineCounts)) return IPositionsProvider::ForEachPosition(count, action);
+  return EachInLayers(characLineCounts, count, action,
+                      [this](std::size_t row, int32_t k) { return PointOf(row, k); });
 }
 
 void GroundGridSpawner::Awake() {

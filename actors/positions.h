@@ -9,6 +9,7 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -21,6 +22,11 @@ class IPositionsProvider : public CoreBehaviour {
   virtual bool GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) = 0;
   // The indices worth asking for; a spawner asks past the unusable ones until its count is placed.
   virtual int32_t GetMaxPositionCount() { return INT_MAX; }
+  // Calls action with each of the first count usable positions and its index, in index order,
+  // and returns how many it found: what asking index after index gives. Rings and rows walk
+  // their layout in one pass instead of finding each index's ring again.
+  using PositionAction = std::function<void(const Engine::Vector2&, int32_t)>;
+  virtual int32_t ForEachPosition(int32_t count, const PositionAction& action);
 };
 
 class CirclePositions : public IPositionsProvider {
@@ -31,6 +37,7 @@ class CirclePositions : public IPositionsProvider {
 
   bool GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) override;
   int32_t GetMaxPositionCount() override;  // the sum of the counts
+  int32_t ForEachPosition(int32_t count, const PositionAction& action) override;
 
   static void Reflect(Engine::Fields<CirclePositions>& f) {
     f.Field("minRadius", &CirclePositions::minRadius)
@@ -38,6 +45,10 @@ class CirclePositions : public IPositionsProvider {
         .Field("characCirclesCounts", &CirclePositions::characCirclesCounts,
                Engine::DesignerLimits::kPlacesPerRow);
   }
+
+ private:
+  // The one place a position is worked out, so both ways of asking give the same floats.
+  Engine::Vector2 PointOf(std::size_t ring, int32_t k) const;
 };
 
 class LinesPositions : public IPositionsProvider {
@@ -49,6 +60,7 @@ class LinesPositions : public IPositionsProvider {
 
   bool GetPositionForIndex(int32_t index, Engine::Vector2& position, int32_t& layerIndex) override;
   int32_t GetMaxPositionCount() override;  // the sum of the counts
+  int32_t ForEachPosition(int32_t count, const PositionAction& action) override;
 
   static void Reflect(Engine::Fields<LinesPositions>& f) {
     f.Field("minDy", &LinesPositions::minDy)
@@ -56,6 +68,10 @@ class LinesPositions : public IPositionsProvider {
         .Field("dx", &LinesPositions::dx)
         .Field("characLineCounts", &LinesPositions::characLineCounts, Engine::DesignerLimits::kPlacesPerRow);
   }
+
+ private:
+  // The one place a position is worked out, so both ways of asking give the same floats.
+  Engine::Vector2 PointOf(std::size_t row, int32_t k) const;
 };
 
 class GroundGridSpawner : public IPositionsProvider {

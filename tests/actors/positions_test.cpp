@@ -60,6 +60,40 @@ TEST_F(LayoutTest, LinesFillRowsFromTheMiddleOutwards) {
                 {16, false, 0, 0}});
 }
 
+// A spawner walks rings and rows in one pass; it must place exactly what asking index after
+// index places, to the bit, whatever the counts.
+TEST_F(LayoutTest, OnePassGivesWhatEachIndexGives) {
+  auto& circles = scene.CreateGameObject("c").AddComponent<CirclePositions>();
+  auto& lines = scene.CreateGameObject("l").AddComponent<LinesPositions>();
+  lines.dx = 0.6f;
+  const std::vector<std::vector<int32_t>> countLists = {
+      {1, 5, 10, 20, 30, 1000}, {12, 18, 25, 32, 40, 360, 360}, {1, 0, 7}, {0}, {}, {4, -3, 6, 2}, {7, 1000}};
+  for (IPositionsProvider* layout :
+       {static_cast<IPositionsProvider*>(&circles), static_cast<IPositionsProvider*>(&lines)}) {
+    for (const auto& counts : countLists) {
+      circles.characCirclesCounts = lines.characLineCounts = counts;
+      for (int32_t count : {0, 1, 9, 300, 5000}) {
+        std::vector<std::pair<int32_t, Engine::Vector2>> expected, got;
+        for (int32_t i = 0;
+             i < layout->GetMaxPositionCount() && static_cast<int32_t>(expected.size()) < count; ++i) {
+          Engine::Vector2 p;
+          int32_t layer = 0;
+          if (layout->GetPositionForIndex(i, p, layer)) expected.emplace_back(i, p);
+        }
+        const int32_t found = layout->ForEachPosition(
+            count, [&](const Engine::Vector2& p, int32_t i) { got.emplace_back(i, p); });
+        EXPECT_EQ(found, static_cast<int32_t>(expected.size()));
+        ASSERT_EQ(got.size(), expected.size()) << counts.size() << " rings, count " << count;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+          EXPECT_EQ(got[k].first, expected[k].first);
+          EXPECT_EQ(got[k].second.x, expected[k].second.x) << "index " << got[k].first;
+          EXPECT_EQ(got[k].second.y, expected[k].second.y) << "index " << got[k].first;
+        }
+      }
+    }
+  }
+}
+
 // Ground 10.9 units wide both ways; the spacing is a designer's typo or not.
 TEST_F(LayoutTest, GridSizeStaysWithinWhatAnIndexCanName) {
   struct Case {
