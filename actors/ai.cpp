@@ -156,12 +156,14 @@ void AI::OnDestroy() {
 
 // ---- AIManager ---------------------------------------------------------------------------------
 
-AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& position, Engine::Transform* parent) {
-  AI* ai = Vorn::Toolkit::PoolsManager::InstantiatePrefab(&prefab, parent, Vector3(0), Quaternion(0, 0, 0, 0),
-                                                          false);
+AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& localPosition,
+                     const Quaternion& rotation, Engine::Transform* parent) {
+  AI* ai = Vorn::Toolkit::PoolsManager::InstantiatePrefab(&prefab, parent, localPosition,
+                                                          Quaternion(0, 0, 0, 0), false);
   if (!ai) return nullptr;
   ai->Setup(target);
-  ai->Transform().SetPosition(position);
+  // After the pool's reset, which stands a character upright.
+  ai->Transform().SetRotation(rotation);
   ai->GameObject().SetActive(true);
   Register(*ai);
   return ai;

@@ -39,10 +39,12 @@ void AISpawner::Spawn(RollingBall* target) {
     Engine::Log::Error("AISpawner " + Name() + " found no AIManager in the scene", this);
     return;
   }
-  // Looked up once for the whole crowd: the template, the parent and the facing are the same
-  // for every character.
+  // Looked up once for the whole crowd: the template, the parent, its inverse (what placing
+  // each character at its world point would work out again) and the facing are the same for
+  // every character.
   AI* prefab = GetPrefab();
   Engine::Transform* parent = Transform().Parent();
+  const Engine::Matrix4 toParent = parent ? parent->WorldToLocalMatrix() : Engine::Matrix4(1.0f);
   const Engine::Quaternion facing = Engine::Math::Euler({0, 180, 0});  // world -z
   // The crowd's parent also holds each crushed character's puff for a while: with room for the
   // crowd and every puff the pools hold, a crush attaches its puff without growing the list.
@@ -52,8 +54,9 @@ void AISpawner::Spawn(RollingBall* target) {
   }
   const int32_t found = ForeachSpawnPos([&](const Engine::Vector3& position, int32_t) {
     if (!prefab) return;
-    AI* ai = manager->Spawn(*prefab, target, position, parent);
-    if (ai) ai->Transform().SetRotation(facing);
+    const Engine::Vector3 local =
+        parent ? Engine::Vector3(toParent * Engine::Vector4(position, 1.0f)) : position;
+    manager->Spawn(*prefab, target, local, facing, parent);
   });
   if (found < count)
     Engine::Log::Warning(

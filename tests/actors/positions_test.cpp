@@ -162,4 +162,38 @@ TEST_F(LayoutTest, ASpawnerMakesUpForUnusablePositionsUntilTheLayoutRunsOut) {
   EXPECT_EQ(spawner.ForeachSpawnPos([](const Engine::Vector3&, int32_t) {}), 8);
 }
 
+// The spawner takes its parent's space once for the whole crowd: every character must still
+// stand exactly where placing it at its world point, facing world -z, puts it, on a level that
+// is moved, turned and mirrored.
+TEST_F(LayoutTest, SpawnedCharactersStandWhereTheirWorldPointAndFacingPutThem) {
+  scene.CreateGameObject("Registry").AddComponent<AIManager>();
+  Engine::GameObject& level = scene.CreateGameObject("Level");
+  level.Transform().SetLocalPosition({3.5f, -1.25f, 7});
+  level.Transform().SetLocalRotation(Engine::Math::Euler({4, 30, -6}));
+  level.Transform().SetLocalScale({-1, 1, 1});
+  Engine::GameObject& character = scene.CreateGameObject("Character");
+  character.SetActive(false);
+  AI& prefab = character.AddComponent<AI>();
+  Engine::GameObject& go = scene.CreateGameObject("Spawner", &level.Transform());
+  go.Transform().SetLocalPosition({1.3f, 0, -2.7f});
+  auto& spawner = go.AddComponent<AISpawner>();
+  spawner.positionsProvider = &go.AddComponent<CirclePositions>();
+  spawner.forcePrefab = &prefab;
+  spawner.count = 40;
+  std::vector<Engine::Vector3> points;
+  spawner.ForeachSpawnPos([&](const Engine::Vector3& at, int32_t) { points.push_back(at); });
+  spawner.Spawn(nullptr);
+  const std::vector<AI*>& crowd = AIManager::Instance()->allAis;
+  ASSERT_EQ(crowd.size(), points.size());
+  Engine::Transform& probe = scene.CreateGameObject("Probe", &level.Transform()).Transform();
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    probe.SetPosition(points[i]);
+    probe.SetRotation(Engine::Math::Euler({0, 180, 0}));
+    const Engine::Transform& t = crowd[i]->Transform();
+    EXPECT_EQ(t.Parent(), &level.Transform());
+    EXPECT_TRUE(t.LocalPosition() == probe.LocalPosition()) << "character " << i;
+    EXPECT_TRUE(t.LocalRotation() == probe.LocalRotation()) << "character " << i;
+  }
+}
+
 }  // namespace
