@@ -131,8 +131,10 @@ void CoreController::EnterWarmup() {
   }
   CreateCurrentSection();
   CreatePlayer();
-  CreateAis();
+  // The camera frames the board before the crowd stands on it: framing walks the section, and
+  // the crowd would be most of the walk.
   if (cam) cam->Setup(CurrentPlayer(), CurrentSection());
+  CreateAis();
   onWarmup.Invoke();
 }
 
@@ -278,8 +280,8 @@ void CoreController::EnterSectionTransition() {
   CreateCurrentSection();
   aiKilled_ = 0;
   PlaceAndBindPlayer();
-  CreateAis();
   if (cam) cam->Setup(CurrentPlayer(), CurrentSection());
+  CreateAis();
 }
 
 void CoreController::UpdateSectionTransition() {
