@@ -187,9 +187,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   // Refuse cycles and cross-scene moves: both would corrupt the hierarchy.
   if (parent && (parent->IsChildOf(*this) || &parent->GameObject().Scene() != &GameObject().Scene())) return;
-  const Vector3 worldPos = Position();
-  const Quaternion worldRot = Rotation();
-  const Vector3 worldScale = LossyScale();
+  // Only a move that keeps the world placement reads it: pools move thousands of objects a
+  // warm-up without.
+  Vector3 worldPos(0), worldScale(1);
+  Quaternion worldRot(1, 0, 0, 0);
+  if (worldPositionStays) {
+    worldPos = Position();
+    worldRot = Rotation();
+    worldScale = LossyScale();
+  }
   const bool wasActive = GameObject().ActiveInHierarchy();
   DetachFromParent();
   AttachTo(parent, -1);
