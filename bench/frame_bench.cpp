@@ -4,6 +4,7 @@
 // variant adds the renderer's gathering and batching (into the null backend): what the window
 // pays before the GPU.
 
+#include <algorithm>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -89,13 +90,19 @@ void BM_WarmupFromWarmPools(benchmark::State& state) {
   }
   arena.Warmup();  // fills the pools
   arena.session->Step();
+  int64_t allocations = 0;
   for (auto _ : state) {
+    const int64_t before = Engine::AllocationCount();
     arena.Warmup();
+    allocations += Engine::AllocationCount() - before;
     state.PauseTiming();
     arena.session->Step();  // the old level goes at the end of the frame
     state.ResumeTiming();
   }
-  state.counters["characters"] = static_cast<double>(arena.session->Core().AiToKill());
+  const double crowd = static_cast<double>(arena.session->Core().AiToKill());
+  state.counters["characters"] = crowd;
+  state.counters["allocs_per_character"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations()) / std::max(crowd, 1.0);
 }
 BENCHMARK(BM_WarmupFromWarmPools)
     ->Arg(1000)
