@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,6 +64,11 @@ struct Part {
 };
 
 struct ColliderRec {
+  // Every character of a crowd registers its collider at each warm-up: the records come from
+  // the recycled blocks objects are made of, not from the heap.
+  static void* operator new(std::size_t size) { return detail::RecycledAllocate(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept { detail::RecycledFree(memory, size); }
+
   Collider* collider = nullptr;  // null once unregistered
   Ref<Collider> ref;
   Transform* transform = nullptr;
