@@ -136,6 +136,7 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   settings.frames = options.frames > 0 ? options.frames : 600;
   settings.seed = options.seed.value_or(1);
   settings.drawn = options.gather;
+  bool lastFrame = false;
   std::unique_ptr<Launcher::DesktopOutput> output;
   if (!options.headless) {
     std::string error;
@@ -147,7 +148,18 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
       return 1;
     }
     settings.backend = &output->Backend();
-    settings.present = [&output] { output->Present(); };
+    // A screenshot of the last measured frame shows what the figures were measured on.
+    settings.present = [&output, &options, &lastFrame] {
+      if (lastFrame && !options.screenshot.empty()) {
+        std::string shotError;
+        if (output->Screenshot(options.screenshot, shotError)) {
+          std::printf("tiltcrush: screenshot of the last frame written to %s\n", options.screenshot.c_str());
+        } else {
+          std::cerr << "tiltcrush: " << shotError << "\n";
+        }
+      }
+      output->Present();
+    };
     settings.attach = [&output](Engine::Scene& scene) { output->Attach(scene); };
   }
   Launcher::CrowdBench bench(db, settings);
@@ -155,7 +167,9 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
     std::cerr << "tiltcrush: " << bench.Error() << "\n";
     return 1;
   }
-  while (bench.Step()) {
+  for (int64_t frame = 1;; ++frame) {
+    lastFrame = frame == settings.frames;
+    if (!bench.Step()) break;
   }
   std::printf("%s\n", bench.Line(output != nullptr).c_str());
   if (output) output->Detach();
