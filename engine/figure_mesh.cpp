@@ -12,6 +12,8 @@ struct ProfilePoint {
   float y;
 };
 
+constexpr int kMostHeadRings = 6;
+
 // Keeps the winding rule (cross(b - a, c - a) along the normal) whatever order the strip gave.
 void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
   const Vector3& pa = m.vertices[a].position;
@@ -74,24 +76,38 @@ void AddBase(MeshData& m, float radius, int segments) {
 
 }  // namespace
 
-MeshData Figure(int segments) {
+namespace {
+
+MeshData BuildFigure(int segments, const ProfilePoint* body, int bodyCount, int headRings) {
   segments = std::max(segments, 3);
   MeshData m;
+  AddLathe(m, body, bodyCount, segments);
+  AddBase(m, body[0].radius, segments);
+  // The head: a sphere of radius 0.18 resting on the neck.
+  ProfilePoint head[kMostHeadRings * 2 + 1];
+  for (int i = 0; i <= headRings * 2; ++i) {
+    const float theta = Math::kPi * static_cast<float>(i) / static_cast<float>(headRings * 2);
+    head[i] = {i == 0 || i == headRings * 2 ? 0.0f : 0.18f * std::sin(theta),
+               0.82f - 0.18f * std::cos(theta)};
+  }
+  AddLathe(m, head, headRings * 2 + 1, segments);
+  return m;
+}
+
+}  // namespace
+
+MeshData Figure(int segments) {
   // Feet, hips, a waist, shoulders and the neck.
   static constexpr ProfilePoint kBody[] = {{0.20f, 0.0f},  {0.24f, 0.06f}, {0.25f, 0.22f}, {0.21f, 0.38f},
                                            {0.23f, 0.50f}, {0.20f, 0.58f}, {0.09f, 0.64f}, {0.0f, 0.66f}};
-  AddLathe(m, kBody, static_cast<int>(std::size(kBody)), segments);
-  AddBase(m, kBody[0].radius, segments);
-  // The head: a sphere of radius 0.18 resting on the neck.
-  constexpr int kHeadRings = 6;
-  ProfilePoint head[kHeadRings * 2 + 1];
-  for (int i = 0; i <= kHeadRings * 2; ++i) {
-    const float theta = Math::kPi * static_cast<float>(i) / static_cast<float>(kHeadRings * 2);
-    head[i] = {i == 0 || i == kHeadRings * 2 ? 0.0f : 0.18f * std::sin(theta),
-               0.82f - 0.18f * std::cos(theta)};
-  }
-  AddLathe(m, head, kHeadRings * 2 + 1, segments);
-  return m;
+  return BuildFigure(segments, kBody, static_cast<int>(std::size(kBody)), kMostHeadRings);
+}
+
+MeshData CoarseFigure(int segments) {
+  // The same hips, waist, shoulders and neck; the feet's flare and the shoulders' slope go.
+  static constexpr ProfilePoint kBody[] = {{0.20f, 0.0f},  {0.25f, 0.22f}, {0.21f, 0.38f},
+                                           {0.23f, 0.50f}, {0.09f, 0.64f}, {0.0f, 0.66f}};
+  return BuildFigure(segments, kBody, static_cast<int>(std::size(kBody)), 3);
 }
 
 }  // namespace Engine::MeshPrimitives

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/figure_mesh.h"
+
 namespace Engine {
 
 Mesh::Mesh(std::string name, MeshData data) : name_(std::move(name)), data_(std::move(data)) {
@@ -31,6 +33,8 @@ const Mesh* Mesh::Primitive(std::string_view name) {
         coarse = MeshPrimitives::Sphere(12, 6);
       } else if (full->Name() == "capsule") {
         coarse = MeshPrimitives::Capsule(12, 4);
+      } else if (full->Name() == "figure") {
+        coarse = MeshPrimitives::CoarseFigure();
       } else {
         continue;
       }
