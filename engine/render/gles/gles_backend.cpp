@@ -597,13 +597,22 @@ void GlesRenderBackend::Gpu::MainPass(RenderStats& stats) {
   glCullFace(GL_BACK);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   if (!drawScene) return;
-  if (view.skybox) {
+  // The sky comes after what is opaque and before what blends over it, behind everything by
+  // its depth: only the pixels nothing covers pay for its shader, where drawn first the board
+  // and the crowd painted over half a screen of it.
+  bool skyDone = !view.skybox;
+  const auto sky = [&] {
+    if (skyDone) return;
+    skyDone = true;
     DrawSky(*view.skybox);
     ++stats.drawCalls;
+  };
+  if (!recorded.empty()) BindTexture(kShadowTextureUnit, shadowMap);
+  for (const RecordedBatch& r : recorded) {
+    if (r.blended) sky();
+    Draw(r, stats);
   }
-  if (recorded.empty()) return;
-  BindTexture(kShadowTextureUnit, shadowMap);
-  for (const RecordedBatch& r : recorded) Draw(r, stats);
+  sky();
 }
 
 void GlesRenderBackend::Gpu::DrawSky(const Material& sky) {
@@ -619,10 +628,13 @@ void GlesRenderBackend::Gpu::DrawSky(const Material& sky) {
   SetColorUniform(p.skyColors[2], ColorOrWhite(sky, "_SkyColor3"));
   BindTexture(kMainTextureUnit, texture);
   SetBlend(false);
-  SetDepth(false, false);
+  // At the far plane: it shows where the depth buffer is still clear.
+  SetDepth(true, false);
+  glDepthFunc(GL_LEQUAL);
   SetCull(false);
   BindVao(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
 }
 
 void GlesRenderBackend::Gpu::UIPass(RenderStats& stats) {
