@@ -103,11 +103,12 @@ MeshData Figure(int segments) {
   return BuildFigure(segments, kBody, static_cast<int>(std::size(kBody)), kMostHeadRings);
 }
 
-MeshData CoarseFigure(int segments) {
+MeshData CoarseFigure(int segments, int headRings) {
   // The same hips, waist, shoulders and neck; the feet's flare and the shoulders' slope go.
   static constexpr ProfilePoint kBody[] = {{0.20f, 0.0f},  {0.25f, 0.22f}, {0.21f, 0.38f},
                                            {0.23f, 0.50f}, {0.09f, 0.64f}, {0.0f, 0.66f}};
-  return BuildFigure(segments, kBody, static_cast<int>(std::size(kBody)), 3);
+  return BuildFigure(segments, kBody, static_cast<int>(std::size(kBody)),
+                     std::clamp(headRings, 1, kMostHeadRings));
 }
 
 }  // namespace Engine::MeshPrimitives

@@ -4,9 +4,9 @@
 //
 //   MeshPrimitives::Figure(segments) — 1 unit tall, standing on the origin, 0.5 across at the
 //                                      hips, head of diameter 0.36 on top
-//   MeshPrimitives::CoarseFigure(segments) — the same outline from fewer rings round and up, for
-//                                      where facets never show: the sun's depth map and
-//                                      characters a few pixels tall
+//   MeshPrimitives::CoarseFigure(segments, headRings) — the same outline from fewer segments
+//                                      round and fewer rings up, for where facets never show:
+//                                      the sun's depth map and characters a few pixels tall
 //
 // Templates name it "figure" like any other primitive. The sizes are what the crowd template's
 // scale is written for: a scale of 0.6 gives characters 0.3 across, under a third of the ball.
@@ -16,6 +16,6 @@
 namespace Engine::MeshPrimitives {
 
 MeshData Figure(int segments = 12);
-MeshData CoarseFigure(int segments = 8);
+MeshData CoarseFigure(int segments = 8, int headRings = 3);
 
 }  // namespace Engine::MeshPrimitives

@@ -26,20 +26,27 @@ const Mesh* Mesh::Primitive(std::string_view name) {
     // Half the segments round, fewer rings: within a centimetre of the full outline at the
     // sizes the game draws them. Not primitives of their own: nobody names them. Held by a
     // static of its own, like the list, so the leak checker sees them reachable.
-    static auto* const casters = new std::vector<std::unique_ptr<Mesh>>();
+    static auto* const coarser = new std::vector<std::unique_ptr<Mesh>>();
+    const auto keep = [](std::string label, MeshData data) {
+      coarser->push_back(std::make_unique<Mesh>(std::move(label), std::move(data)));
+      return coarser->back().get();
+    };
     for (const auto& full : *list) {
-      MeshData coarse;
       if (full->Name() == "sphere") {
-        coarse = MeshPrimitives::Sphere(12, 6);
+        full->SetShadowCaster(keep("sphere (shadow)", MeshPrimitives::Sphere(12, 6)));
       } else if (full->Name() == "capsule") {
-        coarse = MeshPrimitives::Capsule(12, 4);
+        full->SetShadowCaster(keep("capsule (shadow)", MeshPrimitives::Capsule(12, 4)));
       } else if (full->Name() == "figure") {
-        coarse = MeshPrimitives::CoarseFigure();
-      } else {
-        continue;
+        // The crowd: under 16 pixels tall its facets are a pixel or two wide and the coarse
+        // figure draws the same; under 6 the head and body are a few pixels each and four
+        // segments round still give their colours. The far one keeps the coarse shadow.
+        Mesh* coarse = keep("figure (coarse)", MeshPrimitives::CoarseFigure());
+        Mesh* far = keep("figure (far)", MeshPrimitives::CoarseFigure(4, 2));
+        far->SetShadowCaster(coarse);
+        coarse->SetDistant(far, 6);
+        full->SetShadowCaster(coarse);
+        full->SetDistant(coarse, 16);
       }
-      casters->push_back(std::make_unique<Mesh>(full->Name() + " (shadow)", std::move(coarse)));
-      full->SetShadowCaster(casters->back().get());
     }
     return list;
   }();

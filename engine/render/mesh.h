@@ -36,6 +36,20 @@ class Mesh {
   const Mesh* ShadowCaster() const { return shadowCaster_ ? shadowCaster_ : this; }
   void SetShadowCaster(const Mesh* coarse) { shadowCaster_ = coarse; }
 
+  // What the camera draws for this mesh where its bounding sphere spans `pixels` on the screen:
+  // a coarser mesh of the same outline under its threshold, and that one's own coarser one
+  // under the next, else the mesh itself. A crowd seen from afar is thousands of copies a few
+  // pixels tall, whose triangles each cost a software rasteriser as much as a large one.
+  const Mesh* AtPixels(float pixels) const {
+    const Mesh* m = this;
+    while (m->distant_ && pixels < m->distantBelowPixels_) m = m->distant_;
+    return m;
+  }
+  void SetDistant(const Mesh* coarse, float belowPixels) {
+    distant_ = coarse;
+    distantBelowPixels_ = belowPixels;
+  }
+
  private:
   std::string name_;
   MeshData data_;
@@ -43,6 +57,8 @@ class Mesh {
   Vector3 max_{0};
   float radius_ = 0;
   const Mesh* shadowCaster_ = nullptr;
+  const Mesh* distant_ = nullptr;
+  float distantBelowPixels_ = 0;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -49,6 +50,13 @@ class ViewVolume {
     hSin_ = tanH / h;
     vCos_ = 1 / v;
     vSin_ = tanV / v;
+    pixelsPerUnit_ = tanV > 0 ? static_cast<float>(Screen::Height()) / (2 * tanV) : 0;
+  }
+
+  // How many pixels a sphere of this radius spans on the screen at this depth; a sphere
+  // reaching the eye spans the screen.
+  float PixelsAcross(float radius, float depth) const {
+    return depth > radius ? 2 * radius * pixelsPerUnit_ / depth : std::numeric_limits<float>::max();
   }
 
   // depth: the centre's distance along the view, when it touches.
@@ -65,6 +73,7 @@ class ViewVolume {
   Matrix4 view_;
   float near_, far_;
   float hCos_, hSin_, vCos_, vSin_;
+  float pixelsPerUnit_;
 };
 
 Camera* MainCamera(const detail::RenderRegistry& registry) {
@@ -200,7 +209,9 @@ void Renderer::GatherMeshes(const Camera& camera) {
     const Matrix4& model = r->Transform().LocalToWorldMatrix();
     const Vector3 centre = Vector3(model * Vector4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1));
     float depth = 0;
-    if (!volume.Touches(centre, mesh->BoundingRadius() * LargestScale(model), depth)) continue;
+    const float radius = mesh->BoundingRadius() * LargestScale(model);
+    if (!volume.Touches(centre, radius, depth)) continue;
+    mesh = mesh->AtPixels(volume.PixelsAcross(radius, depth));
     const auto instance = static_cast<uint32_t>(instances_.size());
     bool drawn = false;
     const int32_t layer = SortingLayerIndex(r->sortingLayerName);
@@ -263,10 +274,12 @@ void Renderer::GatherPacked(const Camera& camera) {
       const glm::mat3 m3(model);
       const Vector3 centre = m3 * centreLocal + Vector3(model[3]);
       float depth = 0;
-      if (!volume.Touches(centre, radius * LargestScale(model), depth)) continue;
+      const float reach = radius * LargestScale(model);
+      if (!volume.Touches(centre, reach, depth)) continue;
+      const Mesh* drawn = mesh->AtPixels(volume.PixelsAcross(reach, depth));
       const auto instance = static_cast<uint32_t>(instances_.size());
       const bool mirrored = glm::determinant(m3) < 0;
-      items_.push_back({e.layer, e.order, material->renderQueue, material->GetInstanceID(), mesh, material,
+      items_.push_back({e.layer, e.order, material->renderQueue, material->GetInstanceID(), drawn, material,
                         instance, mirrored, depth});
       instances_.push_back({model, Color::White()});
     }

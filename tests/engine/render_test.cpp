@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -127,6 +129,28 @@ TEST(MeshTest, RoundPrimitivesCastWithACoarserMeshOfTheSameOutline) {
   }
   EXPECT_EQ(Mesh::Primitive("box")->ShadowCaster(), Mesh::Primitive("box"));
   EXPECT_EQ(Mesh::Primitive("capsule (shadow)"), nullptr);  // not a primitive designers can name
+}
+
+// Seen from afar the figure is drawn coarser, in two steps, each with the outline of the full
+// one; the farthest still casts the coarse shadow. A mesh without coarser ones stays itself.
+TEST(MeshTest, TheFigureDrawsCoarserFarAwayWithTheSameOutline) {
+  const Mesh* full = Mesh::Primitive("figure");
+  ASSERT_NE(full, nullptr);
+  const Mesh* coarse = full->AtPixels(10);
+  const Mesh* far = full->AtPixels(3);
+  EXPECT_EQ(full->AtPixels(100), full);
+  EXPECT_EQ(coarse->AtPixels(10), coarse);
+  EXPECT_EQ(coarse->AtPixels(3), far);
+  EXPECT_LT(coarse->Data().indices.size() * 2, full->Data().indices.size());
+  EXPECT_LT(far->Data().indices.size() * 2, coarse->Data().indices.size());
+  for (const Mesh* m : {coarse, far}) {
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(m->BoundsMin()[axis], full->BoundsMin()[axis], 0.02f) << m->Name();
+      EXPECT_NEAR(m->BoundsMax()[axis], full->BoundsMax()[axis], 0.02f) << m->Name();
+    }
+  }
+  EXPECT_EQ(far->ShadowCaster(), full->ShadowCaster());
+  EXPECT_EQ(Mesh::Primitive("box")->AtPixels(0.5f), Mesh::Primitive("box"));
 }
 
 // ---- designer data --------------------------------------------------------------------------
@@ -388,14 +412,21 @@ TEST_F(BatchingTest, AWarmFrameAllocatesNothing) {
 // Keeps the materials in the order they were drawn.
 class RecordingBackend : public RenderBackend {
  public:
-  void BeginFrame(const FrameView&) override { drawn.clear(); }
-  void Draw(const DrawBatch& batch) override { drawn.push_back(batch.material); }
+  void BeginFrame(const FrameView&) override {
+    drawn.clear();
+    meshes.clear();
+  }
+  void Draw(const DrawBatch& batch) override {
+    drawn.push_back(batch.material);
+    meshes.push_back(batch.mesh);
+  }
   void DrawUI(const UIMesh&, Font*) override {}
   void EndFrame() override {}
   RenderStats LastFrameStats() const override {
     return {static_cast<int>(drawn.size()), 0, static_cast<int>(drawn.size())};
   }
   std::vector<const Material*> drawn;
+  std::vector<const Mesh*> meshes;
 };
 
 TEST_F(BatchingTest, SortingLayersAndOrdersDecideTheDrawOrder) {
@@ -430,6 +461,23 @@ TEST_F(BatchingTest, TransparentDrawsComeLastAndFromTheFarthest) {
   scene.FindObjectOfType<Camera>()->Transform().SetEulerAngles({0, 180, 0});
   Frame();
   EXPECT_EQ(backend.drawn, (std::vector<const Material*>{&opaqueOnTop, &nearGlass, &farGlass}));
+  renderer->SetBackend(nullptr);
+}
+
+// A figure a unit tall spans about 83 pixels of a 960-pixel screen 10 units away, 10 pixels at
+// 80 and 3 at 300: each distance draws its own mesh, so each is a batch of its own.
+TEST_F(BatchingTest, FiguresFartherAwayDrawCoarserMeshes) {
+  Screen::SetResolution(540, 960);
+  RecordingBackend backend;
+  renderer->SetBackend(&backend);
+  for (float depth : {300.0f, 10.0f, 80.0f, 12.0f}) Add(&red, {0, -0.5f, depth - 60}, "figure");
+  Frame();
+  const Mesh* full = Mesh::Primitive("figure");
+  std::vector<const Mesh*> expected{full, full->AtPixels(10), full->AtPixels(3)};
+  std::sort(expected.begin(), expected.end());
+  std::vector<const Mesh*> drawn = backend.meshes;
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, expected);
   renderer->SetBackend(nullptr);
 }
 
