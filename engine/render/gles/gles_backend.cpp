@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
+#include "engine/render/shadow_footprint.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_mesh.h"
@@ -54,6 +56,9 @@ constexpr float kShadowNormalOffsetTexels = 1.5f;
 // Depth pass offset: grows with the slope of the caster, where one texel spans most depth.
 constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
+// A caster batch's instances that reach the drawn part of the map go in runs of neighbours,
+// one draw each; past this many runs the last one spans the rest, gaps and all.
+constexpr int kMostShadowRunsPerBatch = 8;
 
 struct Program {
   GLuint id = 0;
@@ -229,6 +234,10 @@ void SetColorUniform(GLint location, const Color& c) {
   glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
+float LargestScale(const Matrix4& m) {
+  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
 void FreeMesh(MeshEntry& e) {
   glDeleteVertexArrays(1, &e.vao);
   glDeleteBuffers(1, &e.vertexBuffer);
@@ -246,6 +255,7 @@ struct RecordedBatch {
   GLsizeiptr offset = 0;  // where its instances sit in this frame's stream
   bool blended = false;
   bool casts = false;
+  bool receives = false;  // lit by the sun through the shadow map
 };
 
 struct GlesRenderBackend::Gpu {
@@ -299,7 +309,11 @@ struct GlesRenderBackend::Gpu {
   void StreamFrameInstances();
   bool PrepareShadowMap();
   void FitSunView();
-  void ShadowPass(RenderStats& stats);
+  bool ShadowPass(RenderStats& stats);
+  void DrawReaching(const MeshEntry& mesh, const RecordedBatch& r, const ShadowFootprint& footprint,
+                    RenderStats& stats);
+  void DrawRange(const MeshEntry& mesh, const RecordedBatch& r, std::size_t first, std::size_t end,
+                 RenderStats& stats);
   void MainPass(RenderStats& stats);
   void DrawSky(const Material& sky);
   void UIPass(RenderStats& stats);
@@ -468,6 +482,7 @@ void GlesRenderBackend::Gpu::Record(const DrawBatch& batch, RenderStats& stats) 
   const bool particles = r.which == GlesProgram::ParticlesUnlit;
   r.blended = particles || batch.material->renderQueue >= Material::kTransparentQueue;
   r.casts = !r.blended;
+  r.receives = !r.blended && (r.which == GlesProgram::Standard || r.which == GlesProgram::ToonSpecial);
 }
 
 void GlesRenderBackend::Gpu::End(RenderStats& stats) {
@@ -476,7 +491,7 @@ void GlesRenderBackend::Gpu::End(RenderStats& stats) {
   if (drawScene && !recorded.empty()) {
     StreamFrameInstances();
     shadowsOn = view.shadow.enabled && view.sun.enabled && PrepareShadowMap();
-    if (shadowsOn) ShadowPass(stats);
+    if (shadowsOn) shadowsOn = ShadowPass(stats);
   }
   MainPass(stats);
   if (drawScene && ui) UIPass(stats);
@@ -552,10 +567,27 @@ void GlesRenderBackend::Gpu::FitSunView() {
   shadowNormalOffset = kShadowNormalOffsetTexels * distance / static_cast<float>(kShadowMapSize);
 }
 
-void GlesRenderBackend::Gpu::ShadowPass(RenderStats& stats) {
+// False, drawing nothing, when nothing that shows shadows meets the box: the frame is lit as the
+// map would have left it.
+bool GlesRenderBackend::Gpu::ShadowPass(RenderStats& stats) {
   FitSunView();
+  ShadowFootprint footprint(sunViewProjection, kShadowMapSize);
+  for (const RecordedBatch& r : recorded) {
+    if (!r.receives) continue;
+    const Mesh& m = *r.batch.mesh;
+    const Vector3 centre = (m.BoundsMin() + m.BoundsMax()) * 0.5f;
+    for (const InstanceData& i : r.batch.instances)
+      footprint.AddReceiver(Vector3(i.model * Vector4(centre, 1)),
+                            m.BoundingRadius() * LargestScale(i.model));
+  }
+  if (footprint.Empty()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  // The whole map's viewport keeps its texel grid; the scissor keeps the clear and the casters
+  // to the part receivers read. Texels outside it keep an older frame's depths, read by no one.
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  const TexelRect rect = footprint.Texels();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect.x0, rect.y0, rect.Width(), rect.Height());
   SetDepth(true, true);
   glClearDepthf(1.0f);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -572,9 +604,45 @@ void GlesRenderBackend::Gpu::ShadowPass(RenderStats& stats) {
   for (const RecordedBatch& r : recorded) {
     if (!r.casts) continue;
     const MeshEntry& mesh = MeshFor(*r.batch.mesh->ShadowCaster());
-    if (mesh.indexCount > 0) DrawInstances(mesh, r, stats);
+    if (mesh.indexCount > 0) DrawReaching(mesh, r, footprint, stats);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
+  return true;
+}
+
+// The batch's instances that reach the footprint, as runs of neighbours in the shared stream:
+// a crowd far from the lit part of the level costs the pass nothing.
+void GlesRenderBackend::Gpu::DrawReaching(const MeshEntry& mesh, const RecordedBatch& r,
+                                          const ShadowFootprint& footprint, RenderStats& stats) {
+  const Mesh& m = *r.batch.mesh;
+  const Vector3 centre = (m.BoundsMin() + m.BoundsMax()) * 0.5f;
+  const std::span<const InstanceData> instances = r.batch.instances;
+  constexpr std::size_t kNone = SIZE_MAX;
+  std::size_t first = kNone, last = 0;
+  int runs = 0;
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    const Matrix4& model = instances[i].model;
+    if (!footprint.Reaches(Vector3(model * Vector4(centre, 1)), m.BoundingRadius() * LargestScale(model)))
+      continue;
+    if (first != kNone && i != last + 1 && runs + 1 < kMostShadowRunsPerBatch) {
+      DrawRange(mesh, r, first, last + 1, stats);
+      ++runs;
+      first = kNone;
+    }
+    if (first == kNone) first = i;
+    last = i;
+  }
+  if (first != kNone) DrawRange(mesh, r, first, last + 1, stats);
+}
+
+void GlesRenderBackend::Gpu::DrawRange(const MeshEntry& mesh, const RecordedBatch& r, std::size_t first,
+                                       std::size_t end, RenderStats& stats) {
+  BindVao(mesh.vao);
+  PointInstances(r.offset + static_cast<GLsizeiptr>(first * sizeof(InstanceData)));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(end - first));
+  ++stats.drawCalls;
 }
 
 void GlesRenderBackend::Gpu::MainPass(RenderStats& stats) {
