@@ -10,7 +10,8 @@
 //
 // Each frame, after every LateUpdate: the main camera's view; every enabled MeshRenderer on an
 // active object whose bounds meet the view, once per filled material slot, packed ones
-// (engine/render/packed_renderers.h) from their lists; every live particle of enabled particle
+// (engine/render/packed_renderers.h) from their lists, each with the mesh for its size on the
+// screen (Mesh::AtPixels: a far figure draws coarser); every live particle of enabled particle
 // systems, as a quad facing the camera.
 //
 // Draw order: everything opaque before everything transparent (render queue
