@@ -30,6 +30,9 @@ int64_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
   long long total = 0, resident = 0;
   if (statm >> total >> resident) return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE);
+#elif defined(__EMSCRIPTEN__)
+  // The module's memory: it grows and never gives back, as pages once touched stay resident.
+  return static_cast<int64_t>(__builtin_wasm_memory_size(0)) * 65536;
 #endif
   return 0;
 }
@@ -38,6 +41,9 @@ int64_t HeapBytes() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
   const struct mallinfo2 info = mallinfo2();
   return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#elif defined(__EMSCRIPTEN__)
+  const struct mallinfo info = mallinfo();
+  return static_cast<int64_t>(info.uordblks);
 #else
   return 0;
 #endif
@@ -149,21 +155,21 @@ CrowdBenchReport CrowdBench::Report() const {
   return r;
 }
 
-std::string CrowdBench::Line(bool inWindow) const {
+std::string CrowdBench::Line(const char* where) const {
   const CrowdBenchReport r = Report();
   char drawn[64] = "";
   if (r.drawCallsPerFrame >= 0)
     std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame", r.drawCallsPerFrame);
+  char place[80];
+  std::snprintf(place, sizeof place, "%s%s%s", settings_.drawn ? " gathered" : "", where ? " " : "",
+                where ? where : "");
   char line[512];
   std::snprintf(line, sizeof line,
                 "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
                 "%.2f allocations per frame (%lld in all), warm-up %.1f ms, %.0f bytes per character (%.0f "
                 "resident), %d crushed%s",
-                r.crowd, static_cast<long long>(r.frames),
-                inWindow          ? " in the window"
-                : settings_.drawn ? " gathered"
-                                  : "",
-                r.meanMs, r.p99Ms, r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame,
+                r.crowd, static_cast<long long>(r.frames), place, r.meanMs, r.p99Ms,
+                r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame,
                 static_cast<long long>(r.allocations), r.warmupMs, r.heapBytesPerCharacter,
                 r.bytesPerCharacter, r.crushed, drawn);
   return line;

@@ -11,7 +11,7 @@
 //   Ready() / Error()        — false, with the reason, when the arena or the game is missing
 //   Step()                   — one measured frame (the game's, plus settings.present: the
 //                              window's swap); false once settings.frames are done
-//   Report() / Line()        — the figures, and the line the launcher prints
+//   Report() / Line(where)   — the figures, and the line the launcher prints
 //
 // Figures: mean and 99th-percentile frame, allocations per frame, the measured warm-up, draw
 // calls when frames are drawn, and the memory a character costs: the growth of the heap in use
@@ -71,7 +71,8 @@ class CrowdBench {
 
   bool Step();
   CrowdBenchReport Report() const;
-  std::string Line(bool inWindow) const;
+  // where: where the frames ran ("in the window"), or null.
+  std::string Line(const char* where) const;
 
  private:
   CrowdBenchSettings settings_;

@@ -171,7 +171,7 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
     lastFrame = frame == settings.frames;
     if (!bench.Step()) break;
   }
-  std::printf("%s\n", bench.Line(output != nullptr).c_str());
+  std::printf("%s\n", bench.Line(output ? "in the window" : nullptr).c_str());
   if (output) output->Detach();
   return 0;
 }

@@ -11,17 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "actors/ai_spawner.h"
 #include "actors/player.h"
 #include "actors/rotating_level.h"
 #include "app/app_controller.h"
-#include "engine/alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/web/web_platform.h"
 #include "gameflow/core_controller.h"
 #include "gameflow/section.h"
 #include "launcher/autopilot.h"
+#include "launcher/crowd_bench.h"
 #include "launcher/desktop_output.h"
 #include "launcher/game_session.h"
 #include "launcher/options.h"
@@ -29,7 +28,6 @@
 #include "launcher/touch_sources.h"
 #include "toolkit/localization/localization_manager.h"
 #include "toolkit/ui/ui_menus_controller.h"
-#include "toolkit/vibration/vibration_manager.h"
 
 // clang-format off
 // What the page and its tests read of the game: window.tiltcrush.
@@ -53,6 +51,14 @@ EM_JS(void, tc_publish_names, (const char* screen, const char* locale), {
   const status = Module.tiltcrush || (Module.tiltcrush = {});
   status.screen = UTF8ToString(screen);
   status.locale = UTF8ToString(locale);
+});
+
+// The JavaScript heap in use; exact where the browser runs with --enable-precise-memory-info
+// (the benchmark's does), 0 where it does not say. With collect, after a full collection where
+// the browser lets the page ask for one (--js-flags=--expose-gc): what is left is what lives.
+EM_JS(double, tc_js_heap_used, (int collect), {
+  if (collect && typeof gc === "function") gc();
+  return (typeof performance !== "undefined" && performance.memory) ? performance.memory.usedJSHeapSize : 0;
 });
 
 EM_JS(void, tc_publish_bench, (const char* line), {
@@ -145,82 +151,79 @@ struct WebGame {
   }
 };
 
-// The crowd benchmark of `tiltcrush --bench-crowd N --headless`, measured the same way: the
-// game's frame alone, without drawing. A few frames run per display refresh, so the page is
-// done in seconds; each is timed on its own.
+// The crowd benchmark of `tiltcrush --bench-crowd N`, measured the same way and reported in the
+// same line: drawn into the canvas, or with ?headless the game's frame alone (and with ?gather
+// what it would draw gathered too). Headless, a few frames run per display refresh, so the page
+// is done in seconds; drawn, one frame per refresh, each drawn as a player's would be. Each is
+// timed on its own. The line adds the JavaScript heap's growth over the measured frames: the
+// glue between the game and the browser allocates nothing per frame either.
 struct WebBench {
-  Launcher::SwingDrag drag;
-  std::unique_ptr<Launcher::GameSession> session;
-  int64_t frames = 600;
-  // More than natively: the browser first runs the module through its baseline compiler and
-  // swaps in the optimised code a moment later.
-  int64_t warm = 600;
-  std::vector<double> costs;
-  double warmup = 0;
-  int64_t allocsBefore = 0;
-  bool done = false;
+  std::unique_ptr<Launcher::DesktopOutput> output;
+  std::unique_ptr<Launcher::CrowdBench> bench;
+  double jsHeapBefore = 0;
+  bool drawn = false;
+  // Drawn, from one display refresh to the next: the game, the drawing and what the browser does
+  // after (composing, and the graphics process when it is the slower one).
+  double firstCall = 0, lastCall = 0;
+  int64_t calls = 0;
 
   bool Start(const Launcher::Options& options, Engine::AssetDatabase& db) {
-    auto* arena = db.Load<Section>("bench/crowd_arena");
-    AISpawner* spawner = arena ? arena->GameObject().GetComponentInChildren<AISpawner>(true) : nullptr;
-    if (!spawner) {
-      std::cerr << "tiltcrush: the crowd benchmark needs the asset bench/crowd_arena\n";
+    Launcher::CrowdBenchSettings settings;
+    settings.crowd = static_cast<int32_t>(std::min<int64_t>(options.benchCrowd, INT32_MAX));
+    settings.frames = options.frames > 0 ? options.frames : 600;
+    settings.seed = options.seed.value_or(1);
+    settings.drawn = options.gather;
+    drawn = !options.headless;
+    // The browser first runs the module through its baseline compiler and swaps in the optimised
+    // code a moment later: headless, frames cost nothing to settle, so many settle; drawn, each
+    // costs a software-rendered picture (the benchmark's browser compiles optimised code at once).
+    settings.settleFrames = drawn ? 60 : 600;
+    if (drawn) {
+      std::string error;
+      output = Launcher::DesktopOutput::Open(Engine::WindowOptions{}, error);
+      if (!output) {
+        std::cerr << "tiltcrush: " << error << "\n";
+        return false;
+      }
+      settings.backend = &output->Backend();
+      settings.present = [this] { output->Present(); };
+      settings.attach = [this](Engine::Scene& scene) { output->Attach(scene); };
+    }
+    bench = std::make_unique<Launcher::CrowdBench>(db, std::move(settings));
+    if (!bench->Ready()) {
+      std::cerr << "tiltcrush: " << bench->Error() << "\n";
       return false;
     }
-    spawner->count = static_cast<int32_t>(options.benchCrowd);
-    Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
-    Launcher::SessionOptions s;
-    s.seed = options.seed.value_or(1);
-    s.onlySection = "bench/crowd_arena";
-    session = std::make_unique<Launcher::GameSession>(db, drag, s);
-    if (!session->Ready()) return false;
-    Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
-    session->StartLevel(0);
-    session->Step();
-    const double warmStart = Now();
-    session->StartLevel(0);
-    warmup = (Now() - warmStart) * 1000.0;
-    if (options.frames > 0) frames = options.frames;
-    costs.reserve(static_cast<std::size_t>(frames));
+    jsHeapBefore = tc_js_heap_used(1);
     return true;
   }
 
   void Frame() {
-    for (int i = 0; i < 20 && !done; ++i) {
-      if (warm > 0) {
-        session->Step();
-        if (--warm == 0) allocsBefore = Engine::AllocationCount();
-        continue;
+    lastCall = Now();
+    if (calls++ == 0) firstCall = lastCall;
+    for (int i = drawn ? 1 : 20; i > 0; --i) {
+      if (!bench->Step()) {
+        Report();
+        return;
       }
-      const double t0 = Now();
-      session->Step();
-      costs.push_back((Now() - t0) * 1000.0);
-      if (static_cast<int64_t>(costs.size()) == frames) Report();
     }
   }
 
   void Report() {
-    done = true;
-    const int64_t allocs = Engine::AllocationCount() - allocsBefore;
-    std::vector<double> sorted = costs;
-    std::sort(sorted.begin(), sorted.end());
-    double mean = 0;
-    for (double c : costs) mean += c;
-    mean /= static_cast<double>(costs.size());
-    const double p99 = sorted[std::min(sorted.size() - 1,
-                                       static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
-    const int32_t crowd = session->Core().AiToKill();
-    char line[512];
-    std::snprintf(
-        line, sizeof line,
-        "bench-crowd %d characters, %lld frames in the browser: mean %.3f ms, p99 %.3f ms, %.3f us per "
-        "character, %.2f allocations per frame, warm-up %.1f ms, %d crushed",
-        crowd, static_cast<long long>(frames), mean, p99, crowd > 0 ? mean * 1000.0 / crowd : 0.0,
-        static_cast<double>(allocs) / static_cast<double>(frames), warmup, session->Core().AiKilled());
-    std::printf("%s\n", line);
+    const double jsGrowth = tc_js_heap_used(0) - jsHeapBefore;
+    const Launcher::CrowdBenchReport r = bench->Report();
+    char js[160];
+    const int n = std::snprintf(js, sizeof js, ", JS heap %+.1f bytes per frame",
+                                jsGrowth / static_cast<double>(std::max<int64_t>(r.frames, 1)));
+    if (drawn && calls > 1 && n > 0)
+      std::snprintf(js + n, sizeof js - static_cast<std::size_t>(n), ", a display refresh every %.3f ms",
+                    (lastCall - firstCall) * 1000.0 / static_cast<double>(calls - 1));
+    const std::string line = bench->Line(drawn ? "in the browser's canvas" : "in the browser") + js;
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    tc_publish_bench(line);
+    tc_publish_bench(line.c_str());
     emscripten_cancel_main_loop();
+    if (output) output->Detach();
   }
 };
 

@@ -4,7 +4,8 @@
 #   scripts/web.sh [serve] [PORT]  installs what is missing, builds, serves on 127.0.0.1:PORT (8431)
 #   scripts/web.sh setup           installs what is missing only
 #   scripts/web.sh build           installs what is missing and builds (build/web)
-#   scripts/web.sh bench [N]       builds, runs the crowd benchmark of N characters in Chromium
+#   scripts/web.sh bench [N [FRAMES [MODES]]]  builds, runs the crowd benchmark of N characters in
+#                                  Chromium: drawn, headless and gathered (web/bench.mjs)
 #   scripts/web.sh test            builds, runs the unit tests under node and the browser tests
 #                                  (their screenshot: build/web/artifacts/web_menu.png)
 #
@@ -107,7 +108,7 @@ case "$command" in
   bench)
     setup
     build
-    (cd web && TILTCRUSH_WEB_BUILD="$root/build/web" node bench.mjs "${2:-500}" "${3:-600}")
+    (cd web && TILTCRUSH_WEB_BUILD="$root/build/web" node bench.mjs "${2:-500}" "${3:-600}" "${4:-canvas,headless,gather}")
     ;;
   serve)
     port="${2:-$port_default}"

@@ -1,16 +1,61 @@
-// The crowd benchmark in the browser, as `tiltcrush --bench-crowd N --headless` runs it natively:
-//   node web/bench.mjs [N] [FRAMES]   (scripts/web.sh bench N) prints the page's report line.
-import { closeBrowser, launchBrowser, openGame, startServer, waitFor } from './tests/harness.js';
+// The crowd benchmark in the browser, as `tiltcrush --bench-crowd N` runs it natively:
+//   node web/bench.mjs [N] [FRAMES] [MODES]   (scripts/web.sh bench N) prints the page's report lines.
+// MODES, comma-separated, all three by default:
+//   canvas    drawn into the page's canvas through WebGL 2, one frame per display refresh (the
+//             window's figure natively); the line adds how often the refresh came
+//   headless  the game's frame alone (--headless)
+//   gather    the game's frame and the renderer's gathering into no device (--headless --gather)
+//   play      no benchmark: the game playing itself (?autoplay), and the JavaScript heap's growth
+//             per frame over a few hundred of its frames
+// Every line ends with the JavaScript heap's growth over the measured frames, after a full
+// collection before them: the glue between the game and the browser allocates nothing per frame.
+import { closeBrowser, launchBrowser, openGame, phone, startServer, waitFor, waitFrames } from './tests/harness.js';
 
 const crowd = Number(process.argv[2] || 500);
 const frames = Number(process.argv[3] || 600);
+const modes = (process.argv[4] || 'canvas,headless,gather').split(',');
+const query = {
+  canvas: `?bench-crowd=${crowd}&frames=${frames}`,
+  headless: `?bench-crowd=${crowd}&frames=${frames}&headless`,
+  gather: `?bench-crowd=${crowd}&frames=${frames}&headless&gather`,
+};
+
+// Exact heap figures and a page that may ask for a collection; the module compiled optimised at
+// once rather than tiered up while it runs; the display's refresh unbound, so a drawn frame is
+// timed by what it costs, not by the 60 Hz it would wait for.
 const server = await startServer();
-const browser = await launchBrowser();
+const browser = await launchBrowser(['--enable-precise-memory-info', '--js-flags=--expose-gc --no-liftoff',
+  '--disable-frame-rate-limit', '--disable-gpu-vsync']);
+// The native window's picture: 540 x 960.
+const screen = { ...phone, deviceScaleFactor: 1.5 };
 try {
-  const page = await openGame(browser, `?bench-crowd=${crowd}&frames=${frames}`);
-  await waitFor(page, () => window.tiltcrush && window.tiltcrush.bench, 'the benchmark report', 300000);
-  console.log(await page.evaluate(() => window.tiltcrush.bench));
+  for (const mode of modes) {
+    if (mode === 'play') {
+      console.log(await play());
+      continue;
+    }
+    if (!query[mode]) throw new Error(`unknown mode ${mode} (canvas, headless, gather, play)`);
+    const page = await openGame(browser, query[mode], { viewport: screen });
+    await waitFor(page, () => window.tiltcrush && window.tiltcrush.bench, 'the benchmark report', 600000);
+    console.log(await page.evaluate(() => window.tiltcrush.bench));
+    await page.close();
+  }
 } finally {
   await closeBrowser(browser);
   server.kill();
+}
+
+async function play() {
+  const page = await openGame(browser, '?autoplay', { viewport: screen });
+  await waitFrames(page, 300, 60000);
+  const heap = () => page.evaluate((collect) => {
+    if (collect) gc();
+    return { frames: window.tiltcrush.frames, used: performance.memory.usedJSHeapSize };
+  }, true);
+  const before = await heap();
+  await waitFrames(page, before.frames + 600, 60000);
+  const after = await page.evaluate(() => ({ frames: window.tiltcrush.frames, used: performance.memory.usedJSHeapSize }));
+  await page.close();
+  const perFrame = (after.used - before.used) / (after.frames - before.frames);
+  return `autoplay in the browser's canvas, ${after.frames - before.frames} frames: JS heap ${perFrame >= 0 ? '+' : ''}${perFrame.toFixed(1)} bytes per frame`;
 }

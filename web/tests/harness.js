@@ -47,11 +47,12 @@ export async function startServer() {
   return { kill: () => server.close() };
 }
 
-export async function launchBrowser() {
+// extraArgs: more of Chromium's switches (the benchmark's).
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), 'tiltcrush-chromium-'));
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader',
     '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
-    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows', ...extraArgs];
   // Sound may start before a touch; the test of the first touch holds it back itself.
   args.push('--autoplay-policy=no-user-gesture-required');
   // Chromium's sandbox cannot start for root; anyone else keeps it.
@@ -72,10 +73,10 @@ export async function closeBrowser(browser) {
 
 // A page of the game with a phone's screen; its console is kept for the failure messages.
 // locale: the browser's language (navigator.language); beforeLoad: a script run in the page
-// before the game's own.
-export async function openGame(browser, query = '', { newWindow = false, locale = '', beforeLoad = null } = {}) {
+// before the game's own; viewport: another screen than the phone's.
+export async function openGame(browser, query = '', { newWindow = false, locale = '', beforeLoad = null, viewport = phone } = {}) {
   const page = newWindow ? await newWindowPage(browser) : await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
+  await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
   if (locale) {
     // A phone set to another language: what the page reads of it.
     await page.evaluateOnNewDocument((l) => {
