@@ -18,9 +18,11 @@ if(NOT EXISTS ${TILTCRUSH_BULLET_SOURCE}/btLinearMathAll.cpp)
 endif()
 
 # Exceptions are off by default in Emscripten: a throw would end the program, where natively
-# bad data is reported and skipped.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# bad data is reported and skipped. WebAssembly's own exceptions, not Emscripten's JavaScript
+# ones: those route every call that may throw through a JavaScript trampoline, which costs the
+# frame time and allocates on the JavaScript heap at each call.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 set(web_include ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${web_include})
