@@ -3,7 +3,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,10 +22,15 @@
 namespace Launcher {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
+// In milliseconds. In the browser straight from performance.now(): the C library's clock goes
+// through a JavaScript shim that leaves numbers on the JavaScript heap at each read, which the
+// benchmark would then count against the game.
+double NowMs() {
+#ifdef __EMSCRIPTEN__
+  return emscripten_get_now();
+#else
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#endif
 }
 
 }  // namespace
@@ -87,9 +97,9 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
   // sounds they make (pool growth takes blocks of their size); the level measured comes after.
   session_->StartLevel(0);
   for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
-  const auto warmStart = Clock::now();
+  const double warmStart = NowMs();
   session_->StartLevel(0);
-  warmupMs_ = Milliseconds(Clock::now() - warmStart);
+  warmupMs_ = NowMs() - warmStart;
   const int32_t crowd = session_->Core().AiToKill();
   if (crowd > 0 && empty > 0)
     bytesPerCharacter_ = static_cast<double>(ResidentBytes() - empty) / static_cast<double>(crowd);
@@ -122,10 +132,10 @@ void SteerRoundCrowd(GameSession& session, SwingDrag& drag, Engine::Ref<RollingB
 bool CrowdBench::Step() {
   if (!session_ || static_cast<int64_t>(costs_.size()) >= settings_.frames) return false;
   SteerRoundCrowd(*session_, drag_, ball_);
-  const auto t0 = Clock::now();
+  const double t0 = NowMs();
   session_->Step();
   if (settings_.present) settings_.present();
-  costs_.push_back(Milliseconds(Clock::now() - t0));
+  costs_.push_back(NowMs() - t0);
   if (const Engine::Renderer* renderer = Engine::Renderer::Find(session_->Scene()))
     drawCalls_ += renderer->DrawCallsLastFrame();
   allocs_ = Engine::AllocationCount() - allocsBefore_;

@@ -18,7 +18,6 @@
 // and of the resident set from the level without a crowd to the warmed-up level, over the
 // crowd (0 where the platform does not say).
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -30,20 +31,27 @@
 #include "toolkit/ui/ui_menus_controller.h"
 
 // clang-format off
-// What the page and its tests read of the game: window.tiltcrush.
-EM_JS(void, tc_publish, (double frames, double savedLevel, double wins, int playing, double ballX, double ballY,
-                         double ballZ, double tiltX, double tiltZ), {
+// What the page and its tests read of the game: window.tiltcrush. The figures come as a list of
+// numbers in the module's memory, copied into fields and arrays made once: numbers handed over
+// as arguments, or new arrays, would each be a new object on the JavaScript heap every frame.
+EM_JS(void, tc_publish, (const double* figures), {
   const status = Module.tiltcrush || (Module.tiltcrush = {});
   if (!status.firstFrameAt) {
+    status.ball = [0.5, 0.5, 0.5];  // arrays of numbers with fractions from the start
+    status.tilt = [0.5, 0.5];
     status.firstFrameAt = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();
   }
-  status.frames = frames;
-  status.savedLevel = savedLevel;
-  status.wins = wins;
-  status.playing = !!playing;
-  status.ball = [ballX, ballY, ballZ];
-  status.tilt = [tiltX, tiltZ];
+  const at = figures >> 3;
+  status.frames = HEAPF64[at];
+  status.savedLevel = HEAPF64[at + 1];
+  status.wins = HEAPF64[at + 2];
+  status.playing = HEAPF64[at + 3] !== 0;
+  status.ball[0] = HEAPF64[at + 4];
+  status.ball[1] = HEAPF64[at + 5];
+  status.ball[2] = HEAPF64[at + 6];
+  status.tilt[0] = HEAPF64[at + 7];
+  status.tilt[1] = HEAPF64[at + 8];
   window.tiltcrush = status;
 });
 
@@ -88,6 +96,7 @@ struct WebGame {
   int64_t wins = 0;
   Vorn::Toolkit::UI::UIMenusController* menus = nullptr;
   std::string shownScreen = "-", shownLocale = "-";
+  std::array<double, 9> figures{};
 
   bool Start(const Launcher::Options& options, Engine::AssetDatabase& db) {
     std::string error;
@@ -133,21 +142,24 @@ struct WebGame {
     if (const Section* section = core.CurrentSection(); section && section->rotatingLevel)
       tilt = section->rotatingLevel->CurrentRotation();
     const bool playing = core.GameStateMachine.CurrentState() == &core.GS_STARTED;
-    // The names are handed over only when they change: no string crosses over each frame.
-    std::string screen;
+    // The names are handed over only when they change: no string crosses over each frame, and
+    // none is copied to be compared.
+    static const std::string none;
     if (!menus) menus = session->Scene().FindObjectOfType<Vorn::Toolkit::UI::UIMenusController>();
+    const std::string* screen = &none;
     if (menus && !menus->popupStack.empty())
-      if (const auto* top = menus->popupStack.back().Get()) screen = top->GameObject().Name();
-    std::string locale;
+      if (const auto* top = menus->popupStack.back().Get()) screen = &top->GameObject().Name();
+    const std::string* locale = &none;
     if (const auto* localization = Vorn::Toolkit::Localization::LocalizationManager::Instance())
-      if (const auto* current = localization->CurrentLocale()) locale = current->languageCode;
-    if (screen != shownScreen || locale != shownLocale) {
-      shownScreen = screen;
-      shownLocale = locale;
-      tc_publish_names(screen.c_str(), locale.c_str());
+      if (const auto* current = localization->CurrentLocale()) locale = &current->languageCode;
+    if (*screen != shownScreen || *locale != shownLocale) {
+      shownScreen = *screen;
+      shownLocale = *locale;
+      tc_publish_names(shownScreen.c_str(), shownLocale.c_str());
     }
-    tc_publish(static_cast<double>(frames), app ? static_cast<double>(app->GetPlayerLevel()) : 0.0,
-               static_cast<double>(wins), playing ? 1 : 0, ball.x, ball.y, ball.z, tilt.x, tilt.z);
+    figures = {static_cast<double>(frames), app ? static_cast<double>(app->GetPlayerLevel()) : 0.0,
+               static_cast<double>(wins), playing ? 1.0 : 0.0, ball.x, ball.y, ball.z, tilt.x, tilt.z};
+    tc_publish(figures.data());
   }
 };
 
