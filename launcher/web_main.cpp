@@ -157,8 +157,15 @@ struct WebGame {
       shownLocale = *locale;
       tc_publish_names(shownScreen.c_str(), shownLocale.c_str());
     }
-    figures = {static_cast<double>(frames), app ? static_cast<double>(app->GetPlayerLevel()) : 0.0,
-               static_cast<double>(wins), playing ? 1.0 : 0.0, ball.x, ball.y, ball.z, tilt.x, tilt.z};
+    figures = {static_cast<double>(frames),
+               app ? static_cast<double>(app->GetPlayerLevel()) : 0.0,
+               static_cast<double>(wins),
+               playing ? 1.0 : 0.0,
+               ball.x,
+               ball.y,
+               ball.z,
+               tilt.x,
+               tilt.z};
     tc_publish(figures.data());
   }
 };

@@ -8,8 +8,7 @@ namespace Engine {
 ShadowFootprint::ShadowFootprint(const Matrix4& sunViewProjection, int mapSize)
     : sun_(sunViewProjection), mapSize_(std::max(mapSize, 1)) {
   // glm is column-major: row i of the linear part is (m[0][i], m[1][i], m[2][i]).
-  for (int i = 0; i < 3; ++i)
-    scale_[i] = glm::length(Vector3(sun_[0][i], sun_[1][i], sun_[2][i]));
+  for (int i = 0; i < 3; ++i) scale_[i] = glm::length(Vector3(sun_[0][i], sun_[1][i], sun_[2][i]));
 }
 
 void ShadowFootprint::ToBox(const Vector3& centre, float radius, Vector3& at, Vector3& reach) const {

@@ -7,6 +7,7 @@
 // whether it is a pool listener or a pool marker; whether a class derives from another never
 // changes, so the answer is kept per class and only the few that say yes are cast.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,26 +30,20 @@ To* ClassCast(Engine::Component* c) {
     std::ptrdiff_t offset;
   };
   // Open addressing on the class's address, kept at most half full: a walk over a crowd
-  // alternates between every class a character carries, and each answer is one probe away.
-  static std::vector<Known> table(64, Known{nullptr, false, 0});
+  // alternates between every class a character carries, and each answer is one probe away. The
+  // table is fixed, made with the program, so no cast ever reaches the heap; a program with more
+  // classes than half of it casts the rest each time.
+  constexpr std::size_t kSlots = 512;
+  static std::array<Known, kSlots> table{};
   static std::size_t filled = 0;
-  const auto slotOf = [](const std::vector<Known>& t, const Engine::ComponentType* key) {
-    std::size_t i = (reinterpret_cast<std::uintptr_t>(key) >> 3) & (t.size() - 1);
-    while (t[i].type && t[i].type != key) i = (i + 1) & (t.size() - 1);
-    return i;
-  };
-  std::size_t slot = slotOf(table, type);
+  std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 3) & (kSlots - 1);
+  while (table[slot].type && table[slot].type != type) slot = (slot + 1) & (kSlots - 1);
   if (!table[slot].type) {
     To* cast = dynamic_cast<To*>(c);
+    if (2 * (filled + 1) > kSlots) return cast;
+    ++filled;
     table[slot] = {type, cast != nullptr,
                    cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0};
-    if (2 * ++filled > table.size()) {
-      std::vector<Known> grown(2 * table.size(), Known{nullptr, false, 0});
-      for (const Known& k : table)
-        if (k.type) grown[slotOf(grown, k.type)] = k;
-      table.swap(grown);
-      slot = slotOf(table, type);
-    }
   }
   const Known& k = table[slot];
   return k.is ? reinterpret_cast<To*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
