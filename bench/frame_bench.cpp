@@ -5,6 +5,7 @@
 // pays before the GPU.
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -91,16 +92,23 @@ void BM_WarmupFromWarmPools(benchmark::State& state) {
   arena.Warmup();  // fills the pools
   arena.session->Step();
   int64_t allocations = 0;
+  double firstFrameMs = 0;
   for (auto _ : state) {
     const int64_t before = Engine::AllocationCount();
     arena.Warmup();
     allocations += Engine::AllocationCount() - before;
     state.PauseTiming();
-    arena.session->Step();  // the old level goes at the end of the frame
+    // The old level goes at the end of this frame, and the new crowd's colliders enter the
+    // physics world in its step: the player waits for it too, so it is reported beside.
+    const auto frameStart = std::chrono::steady_clock::now();
+    arena.session->Step();
+    firstFrameMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
     state.ResumeTiming();
   }
   const double crowd = static_cast<double>(arena.session->Core().AiToKill());
   state.counters["characters"] = crowd;
+  state.counters["first_frame_ms"] = firstFrameMs / static_cast<double>(state.iterations());
   state.counters["allocs_per_character"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations()) / std::max(crowd, 1.0);
 }
