@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "actors/rolling_ball.h"
-#include "toolkit/pooling/class_cast.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/vibration/vibration_manager.h"
 
@@ -179,7 +178,7 @@ void AIManager::Pack(AI& ai) {
   const Engine::Transform* space = ai.Transform().Parent();
   if (!space || ai.packedCount_ > 0) return;
   renderersScratch_.clear();
-  Vorn::Toolkit::AllOfClassInChildren(ai.GameObject(), renderersScratch_, true);
+  ai.GameObject().GetComponentsInChildren(renderersScratch_, true);
   for (Engine::MeshRenderer* r : renderersScratch_) {
     if (ai.packedCount_ == AI::kMaxPackedRenderers) break;
     if (packed_.Add(*r, *space)) ai.packed_[static_cast<std::size_t>(ai.packedCount_++)] = r;

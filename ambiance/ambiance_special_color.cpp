@@ -5,7 +5,6 @@
 
 #include "ambiance/ambiance_controller.h"
 #include "engine/render/mesh_renderer.h"
-#include "toolkit/pooling/class_cast.h"
 
 namespace Ambiance {
 
@@ -16,9 +15,7 @@ void AmbianceSpecialBase::OnStart() {
 void AmbianceSpecialColor::Apply() {
   appliedId_ = id;
   ++applyCount_;
-  // A crowd's characters apply a look each as they come out of the pool: no cast through the
-  // object's other components.
-  auto* renderer = Vorn::Toolkit::FirstOfClass<Engine::MeshRenderer>(GameObject());
+  auto* renderer = GameObject().GetComponent<Engine::MeshRenderer>();
   if (!renderer) return;
   AmbianceController* controller = AmbianceController::Instance();
   if (!controller) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/class_cast.h"
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "engine/transform.h"
@@ -45,13 +46,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ClassCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ClassCast<T>(c.get())) out.push_back(t);
   }
   // Depth-first from this object, itself first.
   template <class T>

@@ -1,9 +1,9 @@
 #include "toolkit/pooling/pooled_object.h"
 
+#include "engine/class_cast.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "toolkit/pooling/class_cast.h"
 #include "toolkit/pooling/pooled_object_listener.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/pooling/scratch_frame.h"
@@ -19,7 +19,7 @@ struct ListenerEntry {
 void CollectListeners(const Engine::GameObject& go, bool isRoot, ScratchFrame<ListenerEntry>& out) {
   if (!isRoot && !go.ActiveSelf()) return;
   for (const auto& c : go.Components())
-    if (auto* listener = ClassCast<PooledObjectListener>(c.get())) out.Push({c.get(), listener});
+    if (auto* listener = Engine::ClassCast<PooledObjectListener>(c.get())) out.Push({c.get(), listener});
   for (const Engine::Transform* child : go.Transform().Children())
     CollectListeners(child->GameObject(), false, out);
 }

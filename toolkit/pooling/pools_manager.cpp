@@ -29,7 +29,7 @@ void DestroyObject(Engine::GameObject& go) {
 
 void CollectPooledObjects(Engine::GameObject& go, ScratchFrame<Engine::Ref<PooledObject>>& out) {
   for (const auto& c : go.Components())
-    if (auto* pooled = ClassCast<PooledObject>(c.get())) out.Push(pooled);
+    if (auto* pooled = Engine::ClassCast<PooledObject>(c.get())) out.Push(pooled);
   for (Engine::Transform* child : go.Transform().Children()) CollectPooledObjects(child->GameObject(), out);
 }
 
@@ -43,7 +43,7 @@ Engine::GameObject* PoolsManager::InstantiatePrefabObject(Engine::GameObject& pr
                                                           const Engine::Quaternion& rotation,
                                                           bool startActive) {
   if (IsGameRunning()) {
-    if (PooledObject* marker = FirstOfClass<PooledObject>(prefab)) {
+    if (PooledObject* marker = prefab.GetComponent<PooledObject>()) {
       if (PoolsManager* manager = Instance()) {
         PooledObject* item = manager->GetObjectFromPrefab(marker, parent, position, rotation, startActive);
         return item ? &item->GameObject() : nullptr;
@@ -62,7 +62,7 @@ Engine::GameObject* PoolsManager::InstantiatePrefabObject(Engine::GameObject& pr
 
 void PoolsManager::ReleaseObject(Engine::GameObject* obj) {
   if (!obj) return;
-  PooledObject* marker = FirstOfClass<PooledObject>(*obj);
+  PooledObject* marker = obj->GetComponent<PooledObject>();
   PoolsManager* manager = Instance();
   if (marker && manager && marker->poolId != -1) return manager->ReleaseObject(marker);
   DestroyObject(*obj);

@@ -37,7 +37,6 @@
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "engine/transform.h"
-#include "toolkit/pooling/class_cast.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/ring_queue.h"
 #include "toolkit/pooling/unique_instance.h"
@@ -144,7 +143,7 @@ T* PoolsManager::InstantiatePrefab(T* prefab, Engine::Transform* parent, const E
   } else {
     Engine::GameObject* copy =
         InstantiatePrefabObject(prefab->GameObject(), parent, position, rotation, startActive);
-    return copy ? FirstOfClass<T>(*copy) : nullptr;
+    return copy ? copy->GetComponent<T>() : nullptr;
   }
 }
 
