@@ -137,6 +137,43 @@ void CrowdCompound::RefreshBounds() {
   }
 }
 
+void CrowdCompound::AddChildHeld(const btTransform& offset, btCollisionShape* shape) {
+  if (held_ == 0) firstHeld_ = m_children.size();
+  ++held_;
+  // As btCompoundShape::addChildShape, less the tree's leaf.
+  m_updateRevision++;
+  btCompoundShapeChild child;
+  child.m_node = nullptr;
+  child.m_transform = offset;
+  child.m_childShape = shape;
+  child.m_childShapeType = shape->getShapeType();
+  child.m_childMargin = shape->getMargin();
+  m_children.push_back(child);
+}
+
+void CrowdCompound::InsertHeld() {
+  if (held_ == 0) return;
+  btDbvt* tree = getDynamicAabbTree();
+  // Bit-reversed order over the batch: each next child lies far, in the crowd's layout, from
+  // the ones just put in, as a shuffle would, and the same batch always makes the same tree.
+  unsigned bits = 0;
+  while ((1u << bits) < static_cast<unsigned>(held_)) ++bits;
+  for (unsigned i = 0; i < (1u << bits); ++i) {
+    unsigned reversed = 0;
+    for (unsigned b = 0; b < bits; ++b)
+      if (i & (1u << b)) reversed |= 1u << (bits - 1 - b);
+    if (reversed >= static_cast<unsigned>(held_)) continue;
+    const int index = firstHeld_ + static_cast<int>(reversed);
+    btCompoundShapeChild& child = m_children[index];
+    btVector3 min, max;
+    child.m_childShape->getAabb(child.m_transform, min, max);
+    child.m_node = tree->insert(btDbvtVolume::FromMM(min, max),
+                                reinterpret_cast<void*>(static_cast<std::size_t>(index)));
+  }
+  held_ = 0;
+  RefreshBounds();
+}
+
 float InnerRadius(const btCollisionShape& shape) {
   switch (shape.getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE:

@@ -45,6 +45,19 @@ class CrowdCompound : public btCompoundShape {
   explicit CrowdCompound(int capacity) : btCompoundShape(true, capacity) {}
   // Bounds from the child tree's root: exact after every add, remove and move, and O(1).
   void RefreshBounds();
+
+  // A crowd entering the world: its children go in without their leaves in the child tree, and
+  // InsertHeld gives them their leaves all at once, in an order spread over the batch. Added in
+  // the order a crowd is laid out, ring after ring, the tree grows a hundred levels deep and each
+  // insert, each move and each query walks down it; spread, it stays about twenty deep. Nothing
+  // may read, move or remove a held child before InsertHeld.
+  void AddChildHeld(const btTransform& offset, btCollisionShape* shape);
+  bool HasHeld() const { return held_ > 0; }
+  void InsertHeld();
+
+ private:
+  int firstHeld_ = 0;
+  int held_ = 0;
 };
 
 class ShapeCache {

@@ -486,10 +486,14 @@ void PhysicsWorld::AdoptColliders(BodyRec& body) {
 void PhysicsWorld::ProcessPending() {
   while (!pending_.empty()) {
     pendingBatch_.swap(pending_);
+    holding_ = true;
     for (ColliderRec* rec : pendingBatch_) {
       rec->pending = false;
       if (rec->collider) Attach(*rec);
     }
+    holding_ = false;
+    for (Part* part : heldParts_) part->compound->InsertHeld();
+    heldParts_.clear();
     pendingBatch_.clear();
   }
 }
@@ -684,12 +688,12 @@ void PhysicsWorld::PlaceInBody(BodyRec& body, ColliderRec& rec) {
     Part* group = nullptr;
     for (Part* p : body.parts)
       if (p->grouped && p->layer == rec.layer) group = p;
-    if (group) return AddChild(*group, rec, offset);
+    if (group) return AddGroupedChild(*group, rec, offset);
     Part& g = NewPart(&body, PartRole::Follower, rec.layer, true);
     g.grouped = true;
     g.compound = std::make_unique<CrowdCompound>(64);
     CreateObject(g, g.compound.get(), body.pose);
-    AddChild(g, rec, offset);
+    AddGroupedChild(g, rec, offset);
     ComputeMasks(g);
     PlaceInWorld(g);
     return;
@@ -905,12 +909,25 @@ void PhysicsWorld::AddChild(Part& part, ColliderRec& rec, const btTransform& off
   QueueAabb(part);
 }
 
+// A batch of attachments holds a group's new children out of its child tree until the batch
+// is done (CrowdCompound::AddChildHeld); one at a time they go straight in.
+void PhysicsWorld::AddGroupedChild(Part& part, ColliderRec& rec, const btTransform& offset) {
+  if (!holding_) return AddChild(part, rec, offset);
+  if (!part.compound->HasHeld()) heldParts_.push_back(&part);
+  part.compound->AddChildHeld(offset, ShapeCache::ShapeOf(rec.shape));
+  rec.part = &part;
+  rec.child = static_cast<int>(part.children.size());
+  part.children.push_back(&rec);
+  QueueAabb(part);
+}
+
 void PhysicsWorld::RemoveChild(Part& part, ColliderRec& rec) {
   if (part.compound) {
     const auto index = static_cast<std::size_t>(rec.child);
     TC_ASSERT(index < part.children.size() && part.children[index] == &rec &&
                   part.children.size() == static_cast<std::size_t>(part.compound->getNumChildShapes()),
               "a collider's child index names its shape in its part's compound");
+    part.compound->InsertHeld();  // nor one to remove
     part.compound->removeChildShapeByIndex(rec.child);
     // Bullet moved its last child into the freed slot; keep the same order.
     if (index + 1 != part.children.size()) {
@@ -948,6 +965,7 @@ void PhysicsWorld::SetChildOffset(Part& part, ColliderRec& rec, const btTransfor
     return;
   }
   if (part.compound) {
+    part.compound->InsertHeld();  // a held child has no leaf to move
     part.compound->updateChildTransform(rec.child, offset, false);
     part.compound->RefreshBounds();
     QueueAabb(part);

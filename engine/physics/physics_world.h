@@ -140,6 +140,7 @@ class PhysicsWorld final : public SceneSystem {
   void RemoveFromWorld(Part& part);
   void DestroyPart(Part& part);
   void AddChild(Part& part, ColliderRec& rec, const btTransform& offset);
+  void AddGroupedChild(Part& part, ColliderRec& rec, const btTransform& offset);
   void RemoveChild(Part& part, ColliderRec& rec);
   void SetChildOffset(Part& part, ColliderRec& rec, const btTransform& offset);
   void PurgeContacts(const ColliderRec& rec);
@@ -167,6 +168,9 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<ColliderRec*> statics_;
   std::vector<ColliderRec*> pending_;
   std::vector<ColliderRec*> pendingBatch_;
+  // Groups whose new children wait for their leaves until the batch being attached is done.
+  std::vector<Part*> heldParts_;
+  bool holding_ = false;
   std::vector<ColliderRec*> deadColliders_;
   std::vector<BodyRec*> deadBodies_;
   std::vector<BodyRec*> adopting_;

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/mesh_primitives.h"
 #include "engine/physics/physics_settings.h"
+#include "engine/physics/physics_shapes.h"
 #include "engine/physics/physics_world.h"
 #include "engine/register_types.h"
 #include "support/temp_dir.h"
@@ -972,6 +973,55 @@ TEST(MeshPrimitivesTest, EveryTriangleWindsTowardItsNormal) {
     }
   }
   EXPECT_EQ(MeshPrimitives::Find("teapot"), nullptr);
+}
+
+int TreeDepth(const btDbvtNode* node) {
+  return node->isleaf() ? 1 : 1 + std::max(TreeDepth(node->childs[0]), TreeDepth(node->childs[1]));
+}
+
+// A crowd laid out ring after ring and added one child at a time grows its group's child tree
+// a hundred levels deep; added as one batch it stays shallow, and every child keeps its leaf:
+// found where it stands, moved and removed as one added alone would be.
+TEST(CrowdCompoundTest, ABatchOfChildrenAddedRingByRingKeepsTheTreeShallow) {
+  btBoxShape box(btVector3(0.15f, 0.25f, 0.15f));
+  std::vector<btTransform> places;
+  for (int ring = 0; places.size() < 4000; ++ring) {
+    const int around = std::max(1, static_cast<int>(2 * 3.14159f * static_cast<float>(ring) / 0.6f));
+    for (int i = 0; i < around && places.size() < 4000; ++i) {
+      const float angle = 2 * 3.14159f * static_cast<float>(i) / static_cast<float>(around);
+      const float r = 0.6f * static_cast<float>(ring);
+      places.emplace_back(btQuaternion::getIdentity(),
+                          btVector3(r * std::cos(angle), 0, r * std::sin(angle)));
+    }
+  }
+  PhysicsDetail::CrowdCompound oneByOne(64), batch(64);
+  for (const btTransform& at : places) oneByOne.addChildShape(at, &box);
+  for (const btTransform& at : places) batch.AddChildHeld(at, &box);
+  EXPECT_TRUE(batch.HasHeld());
+  batch.InsertHeld();
+  EXPECT_FALSE(batch.HasHeld());
+  EXPECT_GT(TreeDepth(oneByOne.getDynamicAabbTree()->m_root), 60);
+  EXPECT_LT(TreeDepth(batch.getDynamicAabbTree()->m_root), 30);
+
+  for (int i = 0; i < batch.getNumChildShapes(); ++i) {
+    ASSERT_NE(batch.getChildList()[i].m_node, nullptr);
+    EXPECT_EQ(batch.getChildList()[i].m_node->dataAsInt, i);
+  }
+  // Bounds from the tree: the same as the one-by-one's.
+  btVector3 batchMin, batchMax, aloneMin, aloneMax;
+  batch.getAabb(btTransform::getIdentity(), batchMin, batchMax);
+  oneByOne.getAabb(btTransform::getIdentity(), aloneMin, aloneMax);
+  EXPECT_TRUE(batchMin == aloneMin && batchMax == aloneMax);
+  // Moved and removed through the tree afterwards as any child.
+  batch.updateChildTransform(10, btTransform(btQuaternion::getIdentity(), btVector3(100, 0, 0)), false);
+  batch.RefreshBounds();
+  batch.getAabb(btTransform::getIdentity(), batchMin, batchMax);
+  EXPECT_GT(batchMax.x(), 100.0f);
+  batch.removeChildShapeByIndex(10);
+  batch.RefreshBounds();
+  batch.getAabb(btTransform::getIdentity(), batchMin, batchMax);
+  EXPECT_EQ(batchMax.x(), aloneMax.x());
+  EXPECT_EQ(batch.getDynamicAabbTree()->m_leaves, static_cast<int>(places.size()) - 1);
 }
 
 struct BoundsCase {
