@@ -284,6 +284,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::ReserveRoom(Engine::Scene& scene, std::size_t count) {
   detail::RenderRegistryOf(scene).particleSystems.Reserve(count);
+  detail::RenderRegistryOf(scene).particleRoom +=
+      count * static_cast<std::size_t>(std::max(main.maxParticles, 0));
 }
 
 void ParticleSystem::OnDisable() {

@@ -4,6 +4,7 @@
 // disabled, so a frame walks only what can be seen, never the whole hierarchy.
 // Engine-internal: game code goes through the components.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct SlotList {
 struct RenderRegistry {
   SlotList<MeshRenderer> meshRenderers;
   SlotList<ParticleSystem> particleSystems;
+  // The most particles the pools' particle systems may show at once, all of them out: the
+  // renderer's lists take room for them ahead of the first burst.
+  std::size_t particleRoom = 0;
   // Lists of renderers drawn packed (a crowd's); their renderers are not in meshRenderers.
   std::vector<PackedRenderers*> packed;
   // Cameras and lights keep enabling order (the first enabled camera is the main one), and

@@ -290,7 +290,16 @@ void Renderer::GatherParticles(const Camera& camera) {
   const Matrix4 view = camera.WorldToCameraMatrix();
   const Quaternion facing = camera.Transform().Rotation();
   const Matrix4 rotation = glm::mat4_cast(facing);
-  for (ParticleSystem* ps : detail::RenderRegistryOf(scene_).particleSystems.items) {
+  // A crowd crushed ten at a time shows more puffs at once than any frame before: the lists
+  // grow to hold every pooled particle before the first burst, not during it.
+  const detail::RenderRegistry& registry = detail::RenderRegistryOf(scene_);
+  if (items_.capacity() < items_.size() + registry.particleRoom) {
+    items_.reserve(items_.size() + registry.particleRoom);
+    sorted_.reserve(items_.size() + registry.particleRoom);
+  }
+  if (instances_.capacity() < instances_.size() + registry.particleRoom)
+    instances_.reserve(instances_.size() + registry.particleRoom);
+  for (ParticleSystem* ps : registry.particleSystems.items) {
     if (ps->ParticleCount() == 0) continue;
     const Material* m = ps->material.Get();
     const Mesh* mesh = Mesh::Primitive(ps->mesh);

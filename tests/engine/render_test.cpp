@@ -409,6 +409,34 @@ TEST_F(BatchingTest, AWarmFrameAllocatesNothing) {
   EXPECT_GT(fx.ParticleCount(), 0);
 }
 
+// Puffs from a pool, all bursting in one frame after frames that showed none: the room the pool
+// took for them at its warm-up holds the burst's particles.
+TEST_F(BatchingTest, ABurstOfPooledParticlesBiggerThanAnyFrameBeforeAllocatesNothing) {
+  for (int i = 0; i < 20; ++i) Add(&red, {static_cast<float>(i), 0, 0});
+  std::vector<ParticleSystem*> puffs;
+  for (int i = 0; i < 8; ++i) {
+    GameObject& go = scene.CreateGameObject("puff");
+    go.SetActive(false);  // set up before it wakes, as a pool's copy is
+    auto& puff = go.AddComponent<ParticleSystem>();
+    puff.material = &red;
+    puff.main.maxParticles = 200;
+    puff.main.playOnAwake = false;
+    puff.main.startLifetime = 1;
+    puff.emission.rateOverTime = 0;
+    puff.emission.bursts = {{0, 200}};
+    puff.ReserveStorage();  // as a pooled effect does when its pool makes it
+    if (i == 0) scene.ReserveActivations(go, 8);
+    go.SetActive(true);
+    puffs.push_back(&puff);
+  }
+  for (int i = 0; i < 5; ++i) Frame();
+  const int64_t before = AllocationCount();
+  for (ParticleSystem* puff : puffs) puff->Play();
+  Frame();
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(renderer->InstancesLastFrame(), 20 + 8 * 200);
+}
+
 // Keeps the materials in the order they were drawn.
 class RecordingBackend : public RenderBackend {
  public:
