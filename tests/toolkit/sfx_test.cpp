@@ -309,8 +309,10 @@ TEST_F(SFXTest, AWarmGameMakesAndRemovesSoundsWithoutTouchingTheHeap) {
   GTEST_SKIP() << "sanitizer builds give object memory back to the heap, to catch use after free";
 #endif
 #if defined(__EMSCRIPTEN__)
-  // One allocation a sound is left in the browser build (libc++ on wasm32), not yet traced.
-  GTEST_SKIP() << "the browser build still allocates once per sound";
+  // One allocation a sound is left in the browser build: the sound's object name ("SFX_" and
+  // its clip's name, 13 characters here) fits the 15 characters a string holds in place with
+  // libstdc++ on 64 bits, not the 10 of libc++ on wasm32.
+  GTEST_SKIP() << "the browser build still allocates once per sound, for its object's name";
 #endif
   const std::unique_ptr<AudioClip> crush = MakeClip("crush_pop", 0.05f);
   SFX sfx;
