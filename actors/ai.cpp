@@ -101,6 +101,11 @@ void AI::DelayPushStep(const Frame& frame, float now) {
   if (action) action();
 }
 
+void AI::OnPreload() {
+  if (specialColor)
+    specialColor->ReserveId(std::max({touchColorId.size(), killedColorId.size(), winColorId.size()}));
+}
+
 void AI::Kill() {
   if (!alive_) return;
   alive_ = false;

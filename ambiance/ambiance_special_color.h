@@ -40,6 +40,13 @@ class AmbianceSpecialColor : public AmbianceSpecialBase {
   // The id asked for by the last Apply, shown or not; empty before the first.
   const std::string& AppliedId() const { return appliedId_; }
   int ApplyCount() const { return applyCount_; }
+  // Room for ids up to this long, taken now: a crowd's character shows its crushed look in
+  // play, and an id a string cannot hold in place (past 10 characters in the browser's build)
+  // would take it from the heap at that moment.
+  void ReserveId(std::size_t length) {
+    id.reserve(length);
+    appliedId_.reserve(length);
+  }
 
   static void Reflect(Engine::Fields<AmbianceSpecialColor>& f) {
     f.Inherit<AmbianceSpecialBase>()

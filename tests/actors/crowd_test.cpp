@@ -6,6 +6,8 @@
 
 #include "actors/ai.h"
 #include "actors/rolling_ball.h"
+#include "engine/alloc_counter.h"
+#include "toolkit/vibration/vibration_manager.h"
 
 namespace {
 
@@ -70,6 +72,20 @@ TEST_F(CrowdTest, TouchIsStrictAndACrushedCharacterShowsTheTouchColour) {
   EXPECT_EQ(Shown(inside), "killed");
   inside.Kill();  // a dead character ignores Kill
   EXPECT_EQ(deaths, 1);
+}
+
+// Made for a pool, a character takes room for its touched, crushed and winning looks' ids: its first
+// crush in play reaches no heap, however long the id (past what a string holds in place).
+TEST_F(CrowdTest, APreloadedCharactersFirstCrushTakesNothingFromTheHeap) {
+  Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
+  AddCharacter(5).Kill();  // the session's first crush sets the phone's vibration up, once
+  AI& ai = AddCharacter(0);
+  ai.killedColorId = "crowd_crushed_by_the_ball";
+  ai.OnPreload();
+  const int64_t before = Engine::AllocationCount();
+  ai.Kill();
+  EXPECT_EQ(Engine::AllocationCount() - before, 0);
+  EXPECT_EQ(Shown(ai), "crowd_crushed_by_the_ball");
 }
 
 TEST_F(CrowdTest, ASecondUpdateInTheSameFrameSeesWhereTheBallAndTheLevelAreNow) {
