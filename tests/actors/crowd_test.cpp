@@ -74,8 +74,8 @@ TEST_F(CrowdTest, TouchIsStrictAndACrushedCharacterShowsTheTouchColour) {
   EXPECT_EQ(deaths, 1);
 }
 
-// Made for a pool, a character takes room for its touched, crushed and winning looks' ids: its first
-// crush in play reaches no heap, however long the id (past what a string holds in place).
+// Made for a pool, a character takes room for its touched, crushed and winning looks' ids: its
+// first crush in play reaches no heap, however long the id (past what a string holds in place).
 TEST_F(CrowdTest, APreloadedCharactersFirstCrushTakesNothingFromTheHeap) {
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
   AddCharacter(5).Kill();  // the session's first crush sets the phone's vibration up, once
