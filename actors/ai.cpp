@@ -101,11 +101,6 @@ void AI::DelayPushStep(const Frame& frame, float now) {
   if (action) action();
 }
 
-void AI::OnPreload() {
-  if (specialColor)
-    specialColor->ReserveId(std::max({touchColorId.size(), killedColorId.size(), winColorId.size()}));
-}
-
 void AI::Kill() {
   if (!alive_) return;
   alive_ = false;
@@ -146,6 +141,9 @@ void AI::OnReset() {
   delayPushAction = nullptr;
   onDie.RemoveAll();
   Transform().SetLocalRotation(Math::Identity());
+  // Its looks' ids have room from its first warm-up on, not from its first touch or crush.
+  if (specialColor)
+    specialColor->ReserveId(std::max({touchColorId.size(), killedColorId.size(), winColorId.size()}));
 }
 
 void AI::OnRelease() {

@@ -59,7 +59,6 @@ class AI : public CoreBehaviour, public Vorn::Toolkit::PooledObjectListener {
   // The character's local position minus the point, taken into its parent's space at height 0.
   Engine::Vector3 GetLocalDelta(const Engine::Transform& other) const;
 
-  void OnPreload() override;
   void OnReset() override;
   void OnRelease() override;
   void OnDestroy() override;

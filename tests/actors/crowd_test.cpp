@@ -74,14 +74,15 @@ TEST_F(CrowdTest, TouchIsStrictAndACrushedCharacterShowsTheTouchColour) {
   EXPECT_EQ(deaths, 1);
 }
 
-// Made for a pool, a character takes room for its touched, crushed and winning looks' ids: its
-// first crush in play reaches no heap, however long the id (past what a string holds in place).
-TEST_F(CrowdTest, APreloadedCharactersFirstCrushTakesNothingFromTheHeap) {
+// Taken out of a pool, a character takes room for its touched, crushed and winning looks' ids:
+// its first crush in play reaches no heap, however long the id (past what a string holds in
+// place).
+TEST_F(CrowdTest, ACharactersFirstCrushTakesNothingFromTheHeap) {
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
   AddCharacter(5).Kill();  // the session's first crush sets the phone's vibration up, once
   AI& ai = AddCharacter(0);
   ai.killedColorId = "crowd_crushed_by_the_ball";
-  ai.OnPreload();
+  ai.OnReset();  // as its pool does when it takes it out
   const int64_t before = Engine::AllocationCount();
   ai.Kill();
   EXPECT_EQ(Engine::AllocationCount() - before, 0);
