@@ -293,12 +293,12 @@ void Renderer::GatherParticles(const Camera& camera) {
   // A crowd crushed ten at a time shows more puffs at once than any frame before: the lists
   // grow to hold every pooled particle before the first burst, not during it.
   const detail::RenderRegistry& registry = detail::RenderRegistryOf(scene_);
-  if (items_.capacity() < items_.size() + registry.particleRoom) {
-    items_.reserve(items_.size() + registry.particleRoom);
-    sorted_.reserve(items_.size() + registry.particleRoom);
-  }
-  if (instances_.capacity() < instances_.size() + registry.particleRoom)
-    instances_.reserve(instances_.size() + registry.particleRoom);
+  const auto makeRoom = [](auto& list, std::size_t size) {
+    if (list.capacity() < size) list.reserve(size);
+  };
+  makeRoom(items_, items_.size() + registry.particleRoom);
+  makeRoom(sorted_, items_.size() + registry.particleRoom);
+  makeRoom(instances_, instances_.size() + registry.particleRoom);
   for (ParticleSystem* ps : registry.particleSystems.items) {
     if (ps->ParticleCount() == 0) continue;
     const Material* m = ps->material.Get();
