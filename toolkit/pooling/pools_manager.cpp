@@ -79,7 +79,17 @@ void PoolsManager::ReleasePooledObject(PooledObject* pooledObject) {
 void PoolsManager::ReleaseAllPooledChildren(Engine::Transform* parent) {
   if (!parent) return;
   ScratchFrame<Engine::Ref<PooledObject>> found(parent->GameObject().Scene());
-  CollectPooledObjects(parent->GameObject(), found);
+  // Only instances in use can go back, and the pools list them: asking each whether it stands
+  // under parent reads a few fields of each, where a walk of the tree would read every
+  // component of a crowd of thousands once more before they go back.
+  if (PoolsManager* manager = Instance()) {
+    for (const auto& pool : manager->pools)
+      for (const Engine::Ref<PooledObject>& ref : pool->usedObjets)
+        if (PooledObject* pooled = ref.Get(); pooled && pooled->Transform().IsChildOf(*parent))
+          found.Push(ref);
+  } else {
+    CollectPooledObjects(parent->GameObject(), found);
+  }
   // Read `used` as we go: a listener of an earlier object may already have put a later one back.
   for (std::size_t i = 0; i < found.Size(); ++i) {
     PooledObject* pooled = found[i].Get();
