@@ -13,6 +13,7 @@ std::size_t g_staticCount = 0;
 
 constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
 constexpr uint32_t kListBits[3] = {HookBits::Update, HookBits::FixedUpdate, HookBits::LateUpdate};
+constexpr uint32_t kAnyListBit = HookBits::Update | HookBits::FixedUpdate | HookBits::LateUpdate;
 
 // A failing component must not take the frame or its neighbours down with it: the exception is
 // logged against the component and the frame goes on, so one bad behaviour costs only itself.
@@ -269,6 +270,9 @@ void Scene::Reserve(const GameObject& sample, int32_t count, bool newObjects) {
 }
 
 void Scene::Register(Component& c) {
+  // Most components have none of the three hooks: a crowd's characters come and go by the
+  // thousand, and each would otherwise look at all three lists.
+  if (!(c.hooks_ & kAnyListBit)) return;
   for (int k = 0; k < 3; ++k) {
     if (!(c.hooks_ & kListBits[k]) || c.listSlot_[k] >= 0) continue;
     c.listSlot_[k] = static_cast<int32_t>(lists_[k].items.size());
@@ -277,6 +281,7 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
+  if (!(c.hooks_ & kAnyListBit)) return;  // never listed
   for (int k = 0; k < 3; ++k) {
     if (c.listSlot_[k] < 0) continue;
     TC_ASSERT(static_cast<std::size_t>(c.listSlot_[k]) < lists_[k].items.size() &&
