@@ -40,21 +40,15 @@ struct HandleTable {
   std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: Refs held by static storage may be checked after any other static is gone.
 HandleTable& Table() {
-  static HandleTable table;
+  static HandleTable& table = *new HandleTable;
   return table;
 }
 
 int32_t g_nextInstanceId = 1;
 
 }  // namespace
-
-namespace detail {
-bool HandleAlive(uint32_t index, uint32_t generation) {
-  const auto& gens = Table().generations;
-  return index < gens.size() && gens[index] == generation;
-}
-}  // namespace detail
 
 Object::Object() : instanceId_(g_nextInstanceId++) {
   auto& table = Table();
@@ -64,6 +58,7 @@ Object::Object() : instanceId_(g_nextInstanceId++) {
   } else {
     handleIndex_ = static_cast<uint32_t>(table.generations.size());
     table.generations.push_back(0);
+    detail::g_handleGenerations = {table.generations.data(), table.generations.size()};
   }
   handleGeneration_ = ++table.generations[handleIndex_];
 }

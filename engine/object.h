@@ -50,8 +50,18 @@ class Object {
 };
 
 namespace detail {
+// The handle table's generations (odd = live), as every Ref reads them: a Ref is checked at each
+// use, tens of times per character when a level comes and goes, so the check is two loads
+// inline. Rebound each time the table grows; the table itself is never freed.
+struct HandleGenerations {
+  const uint32_t* slots = nullptr;
+  std::size_t size = 0;
+};
+inline HandleGenerations g_handleGenerations;
 // Generation of a live handle slot, or a value that never matches once the object is gone.
-bool HandleAlive(uint32_t index, uint32_t generation);
+inline bool HandleAlive(uint32_t index, uint32_t generation) {
+  return index < g_handleGenerations.size && g_handleGenerations.slots[index] == generation;
+}
 // The recycled blocks objects are made of (see Object::operator new), for the lists objects own.
 void* RecycledAllocate(std::size_t size);
 void RecycledFree(void* memory, std::size_t size) noexcept;
