@@ -23,10 +23,14 @@ class Asset : public Object {
   // field (below the file's "fields").
   virtual void Validate(std::vector<std::string>& /*problems*/) const {}
 
+  const std::string& Name() const override { return name_; }
+  void SetName(std::string name) override { name_ = std::move(name); }
+
  private:
   friend class AssetDatabase;
   std::string assetPath_;
   const AssetType* type_ = nullptr;
+  std::string name_;
 };
 
 }  // namespace Engine

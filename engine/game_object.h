@@ -69,6 +69,9 @@ class GameObject final : public Object {
   void RequestDestroy() override;
   bool DestroyRequested() const { return destroyRequested_; }
 
+  const std::string& Name() const override { return name_; }
+  void SetName(std::string name) override { name_ = std::move(name); }
+
  private:
   friend class Engine::Scene;
   friend class Engine::Transform;
@@ -85,6 +88,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  std::string name_;  // last: walks over a scene read the fields above, seldom the name
 };
 
 template <class T>

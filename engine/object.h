@@ -1,7 +1,7 @@
 #pragma once
 // Base of everything the engine owns: scene objects, components, data assets.
 //
-//   Object       — name, a run-unique instance id, and a handle slot for weak references
+//   Object       — a name, a run-unique instance id, and a handle slot for weak references
 //   Ref<T>       — a weak reference that reads as empty once its object is destroyed
 //   IsAlive(ref) — the test for destroyed objects
 //
@@ -25,8 +25,10 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   int32_t GetInstanceID() const { return instanceId_; }
-  virtual const std::string& Name() const { return name_; }
-  virtual void SetName(std::string name) { name_ = std::move(name); }
+  // Scene objects and assets keep their own names; a component answers with its object's, so
+  // the crowd's many components carry no string of their own.
+  virtual const std::string& Name() const = 0;
+  virtual void SetName(std::string name) = 0;
 
   // Marks this object for destruction at the end of the frame (or at once outside a frame).
   // Scene objects and components override how; plain assets cannot be destroyed.
@@ -43,7 +45,6 @@ class Object {
   static void operator delete(void* memory, std::size_t size) noexcept;
 
  private:
-  std::string name_;
   int32_t instanceId_;
   uint32_t handleIndex_;
   uint32_t handleGeneration_;
