@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "ambiance/ambiance_def.h"
 #include "ambiance/ambiances_def.h"
@@ -44,7 +45,7 @@ namespace Ambiance {
 
 class AmbianceController : public Vorn::Toolkit::UniqueInstance<AmbianceController> {
  public:
-  using MaterialMap = std::map<std::string, std::unique_ptr<Engine::Material>>;
+  using MaterialMap = std::unordered_map<std::string, std::unique_ptr<Engine::Material>>;
 
   Engine::Ref<AmbiancesDef> ambiancesDef;            // designer setting
   Engine::Ref<Engine::Material> skyMatRef;           // designer setting, never modified
