@@ -53,6 +53,7 @@ class CrowdCompound : public btCompoundShape {
   // may read, move or remove a held child before InsertHeld.
   void AddChildHeld(const btTransform& offset, btCollisionShape* shape);
   bool HasHeld() const { return held_ > 0; }
+  void ReserveChildren(int count) { m_children.reserve(count); }
   void InsertHeld();
 
  private:

@@ -913,7 +913,14 @@ void PhysicsWorld::AddChild(Part& part, ColliderRec& rec, const btTransform& off
 // is done (CrowdCompound::AddChildHeld); one at a time they go straight in.
 void PhysicsWorld::AddGroupedChild(Part& part, ColliderRec& rec, const btTransform& offset) {
   if (!holding_) return AddChild(part, rec, offset);
-  if (!part.compound->HasHeld()) heldParts_.push_back(&part);
+  if (!part.compound->HasHeld()) {
+    heldParts_.push_back(&part);
+    // Room for the whole batch at once: Bullet's list of children would otherwise grow by
+    // doubling, a crowd of thousands copied and cleared a dozen times as it comes in.
+    const std::size_t room = part.children.size() + pendingBatch_.size();
+    part.compound->ReserveChildren(static_cast<int>(room));
+    part.children.reserve(room);
+  }
   part.compound->AddChildHeld(offset, ShapeCache::ShapeOf(rec.shape));
   rec.part = &part;
   rec.child = static_cast<int>(part.children.size());
