@@ -25,6 +25,9 @@ EM_JS(void, tc_browser_language, (char* out, int size), {
 
 EM_JS(int, tc_vibrate, (double milliseconds), {
   if (typeof navigator === "undefined" || !navigator.vibrate) return 0;
+  // Until the player has touched the page the browser refuses to vibrate, and each refusal
+  // leaves a warning on the JavaScript heap: a crowd's crushes would pile them up every frame.
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
   return navigator.vibrate(milliseconds) ? 1 : 0;
 });
 
