@@ -1,11 +1,34 @@
 #include "engine/game_object.h"
 
+#include <array>
+#include <string>
+
 #include "engine/log.h"
 #include "engine/scene.h"
 
 namespace Engine {
+namespace {
+
+// Names of objects gone, kept with their memory for the next objects made: a name longer than
+// a string holds in place (10 characters in the browser's build, 15 natively) would otherwise
+// take the heap for each new sound. Never destroyed: objects may go after any other static.
+struct SpareNames {
+  std::array<std::string, 64> names;
+  std::size_t count = 0;
+};
+SpareNames& Spares() {
+  static SpareNames& spares = *new SpareNames;
+  return spares;
+}
+
+}  // namespace
 
 GameObject::GameObject(Engine::Scene& scene) : scene_(&scene) {
+  SpareNames& spares = Spares();
+  if (spares.count > 0) {
+    name_ = std::move(spares.names[--spares.count]);
+    name_.clear();
+  }
   auto transform = std::make_unique<Engine::Transform>();
   transform_ = transform.get();
   transform->gameObject_ = this;
@@ -17,7 +40,11 @@ GameObject::GameObject(Engine::Scene& scene) : scene_(&scene) {
   components_.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  SpareNames& spares = Spares();
+  if (name_.capacity() > std::string().capacity() && spares.count < spares.names.size())
+    spares.names[spares.count++] = std::move(name_);
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/class_cast.h"
@@ -70,7 +71,17 @@ class GameObject final : public Object {
   bool DestroyRequested() const { return destroyRequested_; }
 
   const std::string& Name() const override { return name_; }
-  void SetName(std::string name) override { name_ = std::move(name); }
+  // Into the name's own memory when it fits: an object made during play (every sound is one)
+  // starts with the memory of a name whose object is gone, so naming it takes nothing from the
+  // heap. (A move would give that memory up for the argument's, in the browser's build even for
+  // a short name.)
+  void SetName(std::string name) override {
+    if (name.size() <= name_.capacity())
+      name_.assign(name);
+    else
+      name_ = std::move(name);
+  }
+  void AssignName(std::string_view name) { name_.assign(name); }
 
  private:
   friend class Engine::Scene;

@@ -303,18 +303,18 @@ TEST_F(AudioManagerTest, SecondCrossFadeTakesOverAndTheFirstOutgoingMusicKeepsPl
 
 // Crushes play a new sound object each time: once the game is warm, making and removing them
 // must recycle everything behind them (object memory, their component and child lists, the
-// audio history) and never reach the heap.
+// audio history, the object's name) and never reach the heap. The clip's name makes an object
+// name longer than a string holds in place (15 characters natively, 10 in the browser's build),
+// while the audio history's copy of the clip's name itself still fits.
 TEST_F(SFXTest, AWarmGameMakesAndRemovesSoundsWithoutTouchingTheHeap) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "sanitizer builds give object memory back to the heap, to catch use after free";
 #endif
 #if defined(__EMSCRIPTEN__)
-  // One allocation a sound is left in the browser build: the sound's object name ("SFX_" and
-  // its clip's name, 13 characters here) fits the 15 characters a string holds in place with
-  // libstdc++ on 64 bits, not the 10 of libc++ on wasm32.
-  GTEST_SKIP() << "the browser build still allocates once per sound, for its object's name";
-#endif
   const std::unique_ptr<AudioClip> crush = MakeClip("crush_pop", 0.05f);
+#else
+  const std::unique_ptr<AudioClip> crush = MakeClip("crush_pop_loud", 0.05f);
+#endif
   SFX sfx;
   sfx.clip = crush.get();
   const auto playFor = [&](int frames) {

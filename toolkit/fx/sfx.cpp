@@ -1,5 +1,7 @@
 #include "toolkit/fx/sfx.h"
 
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "toolkit/fx/sfx_instance.h"
 
@@ -37,7 +39,12 @@ SFXInstance* SFX::Play(Engine::Transform* parent) const {
     if (clip) source->clip = clip;
     if (group) source->outputAudioMixerGroup = group;
   }
-  instance->GameObject().SetName(source && source->clip ? "SFX_" + source->clip->Name() : "SFX_noclip");
+  // Composed in a kept buffer and copied into the name's own memory: a crowd's crushes make a
+  // sound each, and a new string each time would take the heap.
+  static std::string name;
+  name.assign(source && source->clip ? "SFX_" : "SFX_noclip");
+  if (source && source->clip) name.append(source->clip->Name());
+  instance->GameObject().AssignName(name);
   if (source) source->Play();
   return instance;
 }
