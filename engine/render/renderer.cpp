@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -83,7 +84,8 @@ Camera* MainCamera(const detail::RenderRegistry& registry) {
 }
 
 float LargestScale(const Matrix4& m) {
-  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+  const auto lengthSquared = [](const Vector4& axis) { return glm::dot(Vector3(axis), Vector3(axis)); };
+  return std::sqrt(std::max({lengthSquared(m[0]), lengthSquared(m[1]), lengthSquared(m[2])}));
 }
 
 bool SameBatch(const auto& a, const auto& b) {
@@ -319,36 +321,142 @@ void Renderer::GatherParticles(const Camera& camera) {
   }
 }
 
+namespace {
+
+// The opaque order of batches: sorting layer, sorting order, render queue, material, mesh, and
+// mirrored ones after the others.
+bool OpaqueBefore(const auto& a, const auto& b) {
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.queue != b.queue) return a.queue < b.queue;
+  if (a.materialId != b.materialId) return a.materialId < b.materialId;
+  if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+  return !a.mirrored && b.mirrored;
+}
+
+std::size_t BatchHash(const auto& key) {
+  uint64_t h = static_cast<uint32_t>(key.materialId) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(key.mesh)) * 0xC2B2AE3D27D4EB4Full;
+  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(key.layer)) << 40) ^
+       (static_cast<uint64_t>(static_cast<uint32_t>(key.order)) << 20) ^ static_cast<uint32_t>(key.queue);
+  h ^= key.mirrored ? 0x5bd1e995ull : 0;
+  return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+}  // namespace
+
+uint32_t Renderer::OpaqueBatchOf(const Item& item) {
+  const std::size_t mask = opaqueSlots_.size() - 1;
+  for (std::size_t s = BatchHash(item) & mask;; s = (s + 1) & mask) {
+    const int32_t b = opaqueSlots_[s];
+    if (b >= 0) {
+      if (SameBatch(opaque_[static_cast<std::size_t>(b)].head, item)) return static_cast<uint32_t>(b);
+      continue;
+    }
+    const auto added = static_cast<uint32_t>(opaque_.size());
+    opaqueSlots_[s] = static_cast<int32_t>(added);
+    opaque_.push_back({item, 0, 0});
+    if (opaque_.size() * 2 > opaqueSlots_.size()) RehashOpaqueBatches(opaqueSlots_.size() * 2);
+    return added;
+  }
+}
+
+void Renderer::RehashOpaqueBatches(std::size_t slots) {
+  opaqueSlots_.assign(slots, -1);
+  const std::size_t mask = slots - 1;
+  for (std::size_t b = 0; b < opaque_.size(); ++b) {
+    std::size_t s = BatchHash(opaque_[b].head) & mask;
+    while (opaqueSlots_[s] >= 0) s = (s + 1) & mask;
+    opaqueSlots_[s] = static_cast<int32_t>(b);
+  }
+}
+
 void Renderer::Submit() {
-  // Instance order breaks ties, so equal keys keep gathering order and every run draws alike.
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    const bool aBlends = a.queue >= Material::kTransparentQueue;
-    const bool bBlends = b.queue >= Material::kTransparentQueue;
-    if (aBlends != bBlends) return bBlends;
+  // Opaque draws go batch by batch, each batch in gathering order: a counting sort over the few
+  // batches of a frame. Sorting every draw of a crowd cost more than all the rest of its frame.
+  constexpr uint32_t kTransparent = std::numeric_limits<uint32_t>::max();
+  // As the gathering's lists, these hold room before particles burst: for every pooled particle,
+  // and for a batch of each particle system beside last frame's.
+  const std::size_t batchRoom =
+      opaque_.size() + detail::RenderRegistryOf(scene_).particleSystems.items.size();
+  opaque_.clear();
+  transparent_.clear();
+  // Doubled, so a count that creeps up does not take the heap at each step.
+  if (opaque_.capacity() < batchRoom) opaque_.reserve(2 * batchRoom);
+  if (opaqueOrder_.capacity() < batchRoom) opaqueOrder_.reserve(2 * batchRoom);
+  std::size_t slots = 64;
+  while (slots < 2 * opaque_.capacity()) slots *= 2;
+  if (opaqueSlots_.size() < slots)
+    opaqueSlots_.assign(slots, -1);
+  else
+    std::fill(opaqueSlots_.begin(), opaqueSlots_.end(), -1);
+  if (itemBatch_.capacity() < items_.capacity()) itemBatch_.reserve(items_.capacity());
+  if (transparent_.capacity() < items_.capacity()) transparent_.reserve(items_.capacity());
+  itemBatch_.resize(items_.size());
+  uint32_t last = kTransparent;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.queue >= Material::kTransparentQueue) {
+      itemBatch_[i] = kTransparent;
+      transparent_.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    // A crowd's draws come in runs of one batch: the last one found answers most of them.
+    if (last == kTransparent || !SameBatch(opaque_[last].head, item)) last = OpaqueBatchOf(item);
+    ++opaque_[last].count;
+    itemBatch_[i] = last;
+  }
+  opaqueOrder_.resize(opaque_.size());
+  for (std::size_t b = 0; b < opaque_.size(); ++b) opaqueOrder_[b] = static_cast<uint32_t>(b);
+  std::sort(opaqueOrder_.begin(), opaqueOrder_.end(),
+            [this](uint32_t a, uint32_t b) { return OpaqueBefore(opaque_[a].head, opaque_[b].head); });
+  uint32_t placed = 0;
+  for (const uint32_t b : opaqueOrder_) {
+    opaque_[b].next = placed;
+    placed += opaque_[b].count;
+  }
+  sorted_.resize(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (itemBatch_[i] != kTransparent)
+      sorted_[opaque_[itemBatch_[i]].next++] = instances_[items_[i].instance];
+
+  const auto draw = [this](const auto& head, std::size_t start, std::size_t count) {
+    DrawBatch batch;
+    batch.mesh = head.mesh;
+    batch.material = head.material;
+    batch.instances = std::span<const InstanceData>(sorted_.data() + start, count);
+    batch.sortingLayer = head.layer;
+    batch.sortingOrder = head.order;
+    batch.mirrored = head.mirrored;
+    backend_->Draw(batch);
+  };
+  for (const uint32_t b : opaqueOrder_) {
+    const OpaqueBatch& batch = opaque_[b];
+    draw(batch.head, batch.next - batch.count, batch.count);
+  }
+
+  // Blended draws, after every opaque one, from the farthest; instance order breaks ties, so
+  // equal keys keep gathering order and every run draws alike.
+  std::sort(transparent_.begin(), transparent_.end(), [this](uint32_t ia, uint32_t ib) {
+    const Item& a = items_[ia];
+    const Item& b = items_[ib];
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (aBlends && a.depth != b.depth) return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
     if (a.materialId != b.materialId) return a.materialId < b.materialId;
     if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
     if (a.mirrored != b.mirrored) return b.mirrored;
     return a.instance < b.instance;
   });
-  sorted_.clear();
-  for (const Item& item : items_) sorted_.push_back(instances_[item.instance]);
+  for (std::size_t j = 0; j < transparent_.size(); ++j)
+    sorted_[placed + j] = instances_[items_[transparent_[j]].instance];
   std::size_t start = 0;
-  while (start < items_.size()) {
+  while (start < transparent_.size()) {
     std::size_t end = start + 1;
-    while (end < items_.size() && SameBatch(items_[start], items_[end])) ++end;
-    const Item& head = items_[start];
-    DrawBatch batch;
-    batch.mesh = head.mesh;
-    batch.material = head.material;
-    batch.instances = std::span<const InstanceData>(sorted_.data() + start, end - start);
-    batch.sortingLayer = head.layer;
-    batch.sortingOrder = head.order;
-    batch.mirrored = head.mirrored;
-    backend_->Draw(batch);
+    while (end < transparent_.size() && SameBatch(items_[transparent_[start]], items_[transparent_[end]]))
+      ++end;
+    draw(items_[transparent_[start]], placed + start, end - start);
     start = end;
   }
 }

@@ -82,11 +82,20 @@ class Renderer final : public SceneSystem {
     bool mirrored;
     float depth;  // distance along the view; only transparent draws sort by it
   };
+  // One opaque batch being built: its first draw (the key all its draws share), how many, and
+  // where its copies go.
+  struct OpaqueBatch {
+    Item head;
+    uint32_t count;
+    uint32_t next;  // in sorted_, while scattering
+  };
 
   void GatherMeshes(const Camera& camera);
   void GatherPacked(const Camera& camera);
   void GatherParticles(const Camera& camera);
   void Submit();
+  uint32_t OpaqueBatchOf(const Item& item);
+  void RehashOpaqueBatches(std::size_t slots);
   void SubmitInterface();  // the UI mesh, already built
 
   Scene& scene_;
@@ -97,6 +106,12 @@ class Renderer final : public SceneSystem {
   std::vector<Item> items_;
   std::vector<InstanceData> instances_;
   std::vector<InstanceData> sorted_;
+  // Submit's work lists, kept for their capacity.
+  std::vector<uint32_t> itemBatch_;  // per item, its opaque batch
+  std::vector<OpaqueBatch> opaque_;
+  std::vector<int32_t> opaqueSlots_;  // open addressing over opaque_, a power of two long
+  std::vector<uint32_t> opaqueOrder_;
+  std::vector<uint32_t> transparent_;  // items, by index
   UIMesh uiMesh_;
   RenderStats stats_;
 };
