@@ -111,4 +111,15 @@ MeshData CoarseFigure(int segments, int headRings) {
                      std::clamp(headRings, 1, kMostHeadRings));
 }
 
+MeshData TinyFigure() {
+  // Feet, hips, neck, the head's widest and its top: the full figure's bounds in five rings.
+  static constexpr ProfilePoint kOutline[] = {
+      {0.20f, 0.0f}, {0.25f, 0.3f}, {0.10f, 0.64f}, {0.18f, 0.82f}, {0.0f, 1.0f}};
+  constexpr int kSegments = 4;
+  MeshData m;
+  AddLathe(m, kOutline, static_cast<int>(std::size(kOutline)), kSegments);
+  AddBase(m, kOutline[0].radius, kSegments);
+  return m;
+}
+
 }  // namespace Engine::MeshPrimitives

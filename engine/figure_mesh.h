@@ -7,6 +7,9 @@
 //   MeshPrimitives::CoarseFigure(segments, headRings) — the same outline from fewer segments
 //                                      round and fewer rings up, for where facets never show:
 //                                      the sun's depth map and characters a few pixels tall
+//   MeshPrimitives::TinyFigure()     — body and head as one outline four segments round, for
+//                                      characters a pixel or three tall: their colour and size
+//                                      show, nothing of their shape
 //
 // Templates name it "figure" like any other primitive. The sizes are what the crowd template's
 // scale is written for: a scale of 0.6 gives characters 0.3 across, under a third of the ball.
@@ -17,5 +20,6 @@ namespace Engine::MeshPrimitives {
 
 MeshData Figure(int segments = 12);
 MeshData CoarseFigure(int segments = 8, int headRings = 3);
+MeshData TinyFigure();
 
 }  // namespace Engine::MeshPrimitives

@@ -39,10 +39,16 @@ const Mesh* Mesh::Primitive(std::string_view name) {
       } else if (full->Name() == "figure") {
         // The crowd: under 16 pixels tall its facets are a pixel or two wide and the coarse
         // figure draws the same; under 6 the head and body are a few pixels each and four
-        // segments round still give their colours. The far one keeps the coarse shadow.
+        // segments round still give their colours; under 3 a character is a dot of its colour,
+        // and a crowd of them spent a software rasteriser most of its frame on triangles that
+        // cover no pixel. The far ones keep the coarse shadow, so a shadow does not change
+        // shape as its character walks away.
         Mesh* coarse = keep("figure (coarse)", MeshPrimitives::CoarseFigure());
         Mesh* far = keep("figure (far)", MeshPrimitives::CoarseFigure(4, 2));
+        Mesh* tiny = keep("figure (tiny)", MeshPrimitives::TinyFigure());
+        tiny->SetShadowCaster(coarse);
         far->SetShadowCaster(coarse);
+        far->SetDistant(tiny, 3);
         coarse->SetDistant(far, 6);
         full->SetShadowCaster(coarse);
         full->SetDistant(coarse, 16);

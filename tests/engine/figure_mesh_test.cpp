@@ -14,7 +14,9 @@ using Engine::Vector3;
 TEST(FigureMesh, EveryTriangleFacesOutwardsAndNoneIsDegenerate) {
   using Engine::MeshPrimitives::CoarseFigure;
   using Engine::MeshPrimitives::Figure;
-  for (const MeshData& m : {Figure(3), Figure(12), Figure(24), CoarseFigure(3), CoarseFigure(8)}) {
+  using Engine::MeshPrimitives::TinyFigure;
+  for (const MeshData& m :
+       {Figure(3), Figure(12), Figure(24), CoarseFigure(3), CoarseFigure(8), TinyFigure()}) {
     ASSERT_GT(m.TriangleCount(), 0);
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
       const auto& a = m.vertices[m.indices[i]];

@@ -131,25 +131,29 @@ TEST(MeshTest, RoundPrimitivesCastWithACoarserMeshOfTheSameOutline) {
   EXPECT_EQ(Mesh::Primitive("capsule (shadow)"), nullptr);  // not a primitive designers can name
 }
 
-// Seen from afar the figure is drawn coarser, in two steps, each with the outline of the full
-// one; the farthest still casts the coarse shadow. A mesh without coarser ones stays itself.
+// Seen from afar the figure is drawn coarser, in three steps, each with the outline of the full
+// one; the farther ones still cast the coarse shadow. A mesh without coarser ones stays itself.
 TEST(MeshTest, TheFigureDrawsCoarserFarAwayWithTheSameOutline) {
   const Mesh* full = Mesh::Primitive("figure");
   ASSERT_NE(full, nullptr);
   const Mesh* coarse = full->AtPixels(10);
-  const Mesh* far = full->AtPixels(3);
+  const Mesh* far = full->AtPixels(4);
+  const Mesh* tiny = full->AtPixels(2);
   EXPECT_EQ(full->AtPixels(100), full);
   EXPECT_EQ(coarse->AtPixels(10), coarse);
-  EXPECT_EQ(coarse->AtPixels(3), far);
+  EXPECT_EQ(coarse->AtPixels(4), far);
+  EXPECT_EQ(far->AtPixels(2), tiny);
   EXPECT_LT(coarse->Data().indices.size() * 2, full->Data().indices.size());
   EXPECT_LT(far->Data().indices.size() * 2, coarse->Data().indices.size());
-  for (const Mesh* m : {coarse, far}) {
+  EXPECT_LT(tiny->Data().indices.size() * 3, far->Data().indices.size() * 2);
+  for (const Mesh* m : {coarse, far, tiny}) {
     for (int axis = 0; axis < 3; ++axis) {
       EXPECT_NEAR(m->BoundsMin()[axis], full->BoundsMin()[axis], 0.02f) << m->Name();
       EXPECT_NEAR(m->BoundsMax()[axis], full->BoundsMax()[axis], 0.02f) << m->Name();
     }
   }
   EXPECT_EQ(far->ShadowCaster(), full->ShadowCaster());
+  EXPECT_EQ(tiny->ShadowCaster(), full->ShadowCaster());
   EXPECT_EQ(Mesh::Primitive("box")->AtPixels(0.5f), Mesh::Primitive("box"));
 }
 
@@ -493,15 +497,15 @@ TEST_F(BatchingTest, TransparentDrawsComeLastAndFromTheFarthest) {
 }
 
 // A figure a unit tall spans about 83 pixels of a 960-pixel screen 10 units away, 10 pixels at
-// 80 and 3 at 300: each distance draws its own mesh, so each is a batch of its own.
+// 80, 4 at 200 and under 2 at 500: each distance draws its own mesh, so each is a batch of its own.
 TEST_F(BatchingTest, FiguresFartherAwayDrawCoarserMeshes) {
   Screen::SetResolution(540, 960);
   RecordingBackend backend;
   renderer->SetBackend(&backend);
-  for (float depth : {300.0f, 10.0f, 80.0f, 12.0f}) Add(&red, {0, -0.5f, depth - 60}, "figure");
+  for (float depth : {200.0f, 10.0f, 500.0f, 80.0f, 12.0f}) Add(&red, {0, -0.5f, depth - 60}, "figure");
   Frame();
   const Mesh* full = Mesh::Primitive("figure");
-  std::vector<const Mesh*> expected{full, full->AtPixels(10), full->AtPixels(3)};
+  std::vector<const Mesh*> expected{full, full->AtPixels(10), full->AtPixels(4), full->AtPixels(2)};
   std::sort(expected.begin(), expected.end());
   std::vector<const Mesh*> drawn = backend.meshes;
   std::sort(drawn.begin(), drawn.end());
