@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/class_cast.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -30,7 +31,7 @@ void CollectGraphics(const GameObject& object, CanvasGroup::State state, UIMesh&
   state = CanvasGroup::Apply(state, object);
   if (state.alpha > 0) {
     for (const auto& c : object.Components()) {
-      const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+      const auto* graphic = ClassCast<Graphic>(c.get());
       if (graphic && graphic->Enabled()) graphic->Populate(mesh, state.alpha);
     }
   }

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_group.h"
 
+#include "engine/class_cast.h"
 #include "engine/game_object.h"
 
 namespace Engine {
@@ -7,7 +8,7 @@ namespace Engine {
 CanvasGroup::State CanvasGroup::Apply(const State& above, const Engine::GameObject& object) {
   State state = above;
   for (const auto& c : object.Components()) {
-    const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+    const auto* group = ClassCast<CanvasGroup>(c.get());
     if (!group || !group->Enabled()) continue;
     if (group->ignoreParentGroups) state = State{};
     state.alpha *= group->alpha;
@@ -24,7 +25,7 @@ CanvasGroup::State CanvasGroup::Resolve(const Engine::GameObject& object) {
     top = t;
     bool ignores = false;
     for (const auto& c : t->GameObject().Components()) {
-      const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+      const auto* group = ClassCast<CanvasGroup>(c.get());
       if (group && group->Enabled() && group->ignoreParentGroups) ignores = true;
     }
     if (ignores) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/class_cast.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
@@ -29,7 +30,7 @@ bool CollectHits(GameObject& object, CanvasGroup::State state, Vector2 point, Ca
   if (!state.blocksRaycasts) return true;
   const auto& components = object.Components();
   for (std::size_t i = components.size(); i-- > 0;) {
-    auto* graphic = dynamic_cast<Graphic*>(components[i].get());
+    auto* graphic = ClassCast<Graphic>(components[i].get());
     if (!graphic || !graphic->Enabled() || !graphic->raycastTarget || !graphic->Contains(point)) continue;
     out.push_back(GraphicHit{graphic, &canvas});
     if (firstOnly) return false;
@@ -40,7 +41,7 @@ bool CollectHits(GameObject& object, CanvasGroup::State state, Vector2 point, Ca
 template <class Handler>
 bool HasHandler(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (dynamic_cast<Handler*>(c.get()) && c->IsActiveAndEnabled()) return true;
+    if (ClassCast<Handler>(c.get()) && c->IsActiveAndEnabled()) return true;
   return false;
 }
 
@@ -59,7 +60,7 @@ void Execute(GameObject* object, Call call) {
   if (!object) return;
   for (std::size_t i = 0; i < object->Components().size(); ++i) {
     Component* c = object->Components()[i].get();
-    if (auto* handler = dynamic_cast<Handler*>(c); handler && c->IsActiveAndEnabled()) call(*handler);
+    if (auto* handler = ClassCast<Handler>(c); handler && c->IsActiveAndEnabled()) call(*handler);
   }
 }
 
