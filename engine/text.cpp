@@ -139,7 +139,8 @@ void Text::OnPopulate(UIMesh& mesh, const RectTransform& rect, const Color& vert
   const TextLayoutResult& laid = LayOut(rect);
   const Rect local = rect.LocalRect();
   // Layout runs y down from the rectangle's top; the element's own units run y up.
-  auto at = [&](float x, float y) { return rect.LocalToScreen({local.x + x, local.y + local.height - y}); };
+  const RectTransform::ScreenMapping toScreen = rect.ToScreen();
+  auto at = [&](float x, float y) { return toScreen({local.x + x, local.y + local.height - y}); };
   for (const GlyphQuad& q : laid.quads) {
     Color c = q.color;
     if (q.layer == QuadLayer::Face) {

@@ -55,18 +55,20 @@ void Image::OnPopulate(UIMesh& mesh, const RectTransform& rect, const Color& ver
 
 void Image::PopulateSimple(UIMesh& mesh, const RectTransform& rect, const Color& c) const {
   const Rect r = rect.LocalRect();
+  const RectTransform::ScreenMapping toScreen = rect.ToScreen();
   const UvMap uv = MapOf(r, uvRect);
   const Vector2 lo = r.Min();
   const Vector2 hi = r.Max();
-  const uint32_t a = mesh.AddVertex(rect.LocalToScreen(lo), uv(lo), c);
-  const uint32_t b = mesh.AddVertex(rect.LocalToScreen({hi.x, lo.y}), uv({hi.x, lo.y}), c);
-  const uint32_t d = mesh.AddVertex(rect.LocalToScreen(hi), uv(hi), c);
-  const uint32_t e = mesh.AddVertex(rect.LocalToScreen({lo.x, hi.y}), uv({lo.x, hi.y}), c);
+  const uint32_t a = mesh.AddVertex(toScreen(lo), uv(lo), c);
+  const uint32_t b = mesh.AddVertex(toScreen({hi.x, lo.y}), uv({hi.x, lo.y}), c);
+  const uint32_t d = mesh.AddVertex(toScreen(hi), uv(hi), c);
+  const uint32_t e = mesh.AddVertex(toScreen({lo.x, hi.y}), uv({lo.x, hi.y}), c);
   mesh.AddQuad(a, b, d, e);
 }
 
 void Image::PopulateSliced(UIMesh& mesh, const RectTransform& rect, const Color& c) const {
   const Rect r = rect.LocalRect();
+  const RectTransform::ScreenMapping toScreen = rect.ToScreen();
   const float perUnit = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1;
   // Borders in canvas units, shrunk together when they do not fit the rectangle.
   float left = std::max(border.x, 0.0f) / perUnit;
@@ -98,7 +100,7 @@ void Image::PopulateSliced(UIMesh& mesh, const RectTransform& rect, const Color&
   const uint32_t first = static_cast<uint32_t>(mesh.Vertices().size());
   for (std::size_t row = 0; row < 4; ++row)
     for (std::size_t col = 0; col < 4; ++col)
-      mesh.AddVertex(rect.LocalToScreen({xs[col], ys[row]}), {us[col], vs[row]}, c);
+      mesh.AddVertex(toScreen({xs[col], ys[row]}), {us[col], vs[row]}, c);
   for (uint32_t row = 0; row < 3; ++row) {
     for (uint32_t col = 0; col < 3; ++col) {
       if (row == 1 && col == 1 && !fillCenter) continue;
@@ -113,6 +115,7 @@ void Image::PopulateFilled(UIMesh& mesh, const RectTransform& rect, const Color&
   const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
   if (amount <= 0) return;
   const Rect r = rect.LocalRect();
+  const RectTransform::ScreenMapping toScreen = rect.ToScreen();
   const UvMap uv = MapOf(r, uvRect);
   Vector2 lo = r.Min();
   Vector2 hi = r.Max();
@@ -124,10 +127,10 @@ void Image::PopulateFilled(UIMesh& mesh, const RectTransform& rect, const Color&
       lo[axis] = hi[axis] - extent;
     else
       hi[axis] = lo[axis] + extent;
-    const uint32_t a = mesh.AddVertex(rect.LocalToScreen(lo), uv(lo), c);
-    const uint32_t b = mesh.AddVertex(rect.LocalToScreen({hi.x, lo.y}), uv({hi.x, lo.y}), c);
-    const uint32_t d = mesh.AddVertex(rect.LocalToScreen(hi), uv(hi), c);
-    const uint32_t e = mesh.AddVertex(rect.LocalToScreen({lo.x, hi.y}), uv({lo.x, hi.y}), c);
+    const uint32_t a = mesh.AddVertex(toScreen(lo), uv(lo), c);
+    const uint32_t b = mesh.AddVertex(toScreen({hi.x, lo.y}), uv({hi.x, lo.y}), c);
+    const uint32_t d = mesh.AddVertex(toScreen(hi), uv(hi), c);
+    const uint32_t e = mesh.AddVertex(toScreen({lo.x, hi.y}), uv({lo.x, hi.y}), c);
     mesh.AddQuad(a, b, d, e);
     return;
   }
@@ -155,11 +158,11 @@ void Image::PopulateFilled(UIMesh& mesh, const RectTransform& rect, const Color&
     for (std::size_t j = i; j > 1 && steps[j - 1] > steps[j]; --j) std::swap(steps[j - 1], steps[j]);
   steps[count++] = sweep;
 
-  const uint32_t hub = mesh.AddVertex(rect.LocalToScreen(center), uv(center), c);
+  const uint32_t hub = mesh.AddVertex(toScreen(center), uv(center), c);
   uint32_t previous = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Vector2 p = EdgePoint(center, half, start + direction * steps[i]);
-    const uint32_t index = mesh.AddVertex(rect.LocalToScreen(p), uv(p), c);
+    const uint32_t index = mesh.AddVertex(toScreen(p), uv(p), c);
     // Counter-clockwise triangles whichever way the sweep turns.
     if (i > 0) {
       if (direction > 0)

@@ -118,8 +118,12 @@ Rect RectTransform::ScreenRect() const {
 }
 
 Vector2 RectTransform::LocalToScreen(Vector2 local) const {
+  return ToScreen()(local);
+}
+
+RectTransform::ScreenMapping RectTransform::ToScreen() const {
   Ensure();
-  return (drawOrigin_ + drawFactor_ * local) * pixelScale_;
+  return {drawOrigin_, drawFactor_, pixelScale_};
 }
 
 Canvas* RectTransform::GetCanvas() const {

@@ -65,6 +65,16 @@ class RectTransform : public Component {
   // A point of the element's own units (relative to its pivot) in screen pixels, where it is
   // drawn (draw scales included).
   Vector2 LocalToScreen(Vector2 local) const;
+  // LocalToScreen for the many points of one element (a label's glyphs), worked out once: each
+  // LocalToScreen checks the element and every one above it for changes. Valid until the
+  // element or one above it changes.
+  struct ScreenMapping {
+    Vector2 origin;
+    Vector2 factor;
+    float pixels;
+    Vector2 operator()(Vector2 local) const { return (origin + factor * local) * pixels; }
+  };
+  ScreenMapping ToScreen() const;
 
   // The canvas this element lays out in; nullptr when it lies under none.
   Engine::Canvas* GetCanvas() const;
