@@ -102,8 +102,12 @@ void OnLoaded(int ok) {
   if (auto loaded = std::exchange(Loaded(), nullptr)) loaded();
 }
 
+// Made when the module starts: a string this long takes the heap, and every save during play
+// syncs the storage.
+const std::string kSyncRefused = "the browser's storage refused it";
+
 void OnSynced(int ok) {
-  if (auto done = std::exchange(SyncDone(), nullptr)) done(ok != 0, "the browser's storage refused it");
+  if (auto done = std::exchange(SyncDone(), nullptr)) done(ok != 0, kSyncRefused);
 }
 
 struct Later {

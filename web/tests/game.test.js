@@ -185,4 +185,15 @@ describe('the web game', () => {
     assert.equal(await status(page), null, 'the game never started');
     await page.close();
   });
+
+  // Last: the benchmark plays a level of its own. Its crushes, effects and the saves they bring
+  // (each copied to IndexedDB, whose completion comes back into the game) reach the heap never.
+  test('the crowd benchmark\'s frames take nothing from the heap', async () => {
+    const page = await openGame(browser, '?bench-crowd=100&frames=300&headless');
+    await waitFor(page, () => window.tiltcrush && window.tiltcrush.bench, 'the benchmark report', 60000);
+    const report = await page.evaluate(() => window.tiltcrush.bench);
+    assert.match(report, /crushed/, report);
+    assert.match(report, /\(0 in all\)/, report);
+    await page.close();
+  });
 });
