@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 bash scripts/setup.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+# The targets alone: the game and its tests are built and tested by the other presets.
+cmake --build --preset fuzz --target fuzz_targets
 
 seeds_of() {
   case "$1" in
