@@ -5,6 +5,9 @@
 // every public interface. Euler angles (x, y, z) rotate about z first, then x, then y, all about
 // the parent's axes: q = qy * qx * qz.
 
+#include <algorithm>
+#include <cmath>
+
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -61,6 +64,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                    float deltaTime, float maxSpeed = 1e30f);
 float SqrMagnitude(const Vector3& v);
+// The longest of a placement's three axes: how much it scales a bounding sphere at most. Inline:
+// the renderer asks it for every drawn copy of a crowd.
+inline float LargestScale(const Matrix4& m) {
+  const auto lengthSquared = [](const Vector4& axis) { return glm::dot(Vector3(axis), Vector3(axis)); };
+  return std::sqrt(std::max({lengthSquared(m[0]), lengthSquared(m[1]), lengthSquared(m[2])}));
+}
 }  // namespace Math
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -81,11 +82,6 @@ Camera* MainCamera(const detail::RenderRegistry& registry) {
   for (Camera* c : registry.cameras)
     if (c->isMain) return c;
   return registry.cameras.empty() ? nullptr : registry.cameras.front();
-}
-
-float LargestScale(const Matrix4& m) {
-  const auto lengthSquared = [](const Vector4& axis) { return glm::dot(Vector3(axis), Vector3(axis)); };
-  return std::sqrt(std::max({lengthSquared(m[0]), lengthSquared(m[1]), lengthSquared(m[2])}));
 }
 
 bool SameBatch(const auto& a, const auto& b) {
@@ -211,7 +207,7 @@ void Renderer::GatherMeshes(const Camera& camera) {
     const Matrix4& model = r->Transform().LocalToWorldMatrix();
     const Vector3 centre = Vector3(model * Vector4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1));
     float depth = 0;
-    const float radius = mesh->BoundingRadius() * LargestScale(model);
+    const float radius = mesh->BoundingRadius() * Math::LargestScale(model);
     if (!volume.Touches(centre, radius, depth)) continue;
     mesh = mesh->AtPixels(volume.PixelsAcross(radius, depth));
     const auto instance = static_cast<uint32_t>(instances_.size());
@@ -276,7 +272,7 @@ void Renderer::GatherPacked(const Camera& camera) {
       const glm::mat3 m3(model);
       const Vector3 centre = m3 * centreLocal + Vector3(model[3]);
       float depth = 0;
-      const float reach = radius * LargestScale(model);
+      const float reach = radius * Math::LargestScale(model);
       if (!volume.Touches(centre, reach, depth)) continue;
       const Mesh* drawn = mesh->AtPixels(volume.PixelsAcross(reach, depth));
       const auto instance = static_cast<uint32_t>(instances_.size());
@@ -323,15 +319,18 @@ void Renderer::GatherParticles(const Camera& camera) {
 
 namespace {
 
-// The opaque order of batches: sorting layer, sorting order, render queue, material, mesh, and
-// mirrored ones after the others.
+// Every draw is placed first by sorting layer, sorting order and render queue; within those an
+// opaque batch by its look (material, mesh, mirrored ones after the others), a blended draw by
+// its depth first.
+auto StageOf(const auto& x) {
+  return std::tuple(x.layer, x.order, x.queue);
+}
+auto LookOf(const auto& x) {
+  return std::tuple(x.materialId, reinterpret_cast<std::uintptr_t>(x.mesh), x.mirrored);
+}
+
 bool OpaqueBefore(const auto& a, const auto& b) {
-  if (a.layer != b.layer) return a.layer < b.layer;
-  if (a.order != b.order) return a.order < b.order;
-  if (a.queue != b.queue) return a.queue < b.queue;
-  if (a.materialId != b.materialId) return a.materialId < b.materialId;
-  if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-  return !a.mirrored && b.mirrored;
+  return std::tuple_cat(StageOf(a), LookOf(a)) < std::tuple_cat(StageOf(b), LookOf(b));
 }
 
 std::size_t BatchHash(const auto& key) {
@@ -440,14 +439,9 @@ void Renderer::Submit() {
   std::sort(transparent_.begin(), transparent_.end(), [this](uint32_t ia, uint32_t ib) {
     const Item& a = items_[ia];
     const Item& b = items_[ib];
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.depth != b.depth) return a.depth > b.depth;
-    if (a.materialId != b.materialId) return a.materialId < b.materialId;
-    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-    if (a.mirrored != b.mirrored) return b.mirrored;
-    return a.instance < b.instance;
+    // -depth: the farthest first.
+    return std::tuple_cat(StageOf(a), std::tuple(-a.depth), LookOf(a), std::tuple(a.instance)) <
+           std::tuple_cat(StageOf(b), std::tuple(-b.depth), LookOf(b), std::tuple(b.instance));
   });
   for (std::size_t j = 0; j < transparent_.size(); ++j)
     sorted_[placed + j] = instances_[items_[transparent_[j]].instance];

@@ -234,10 +234,6 @@ void SetColorUniform(GLint location, const Color& c) {
   glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
-float LargestScale(const Matrix4& m) {
-  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
-}
-
 void FreeMesh(MeshEntry& e) {
   glDeleteVertexArrays(1, &e.vao);
   glDeleteBuffers(1, &e.vertexBuffer);
@@ -578,7 +574,7 @@ bool GlesRenderBackend::Gpu::ShadowPass(RenderStats& stats) {
     const Vector3 centre = (m.BoundsMin() + m.BoundsMax()) * 0.5f;
     for (const InstanceData& i : r.batch.instances)
       footprint.AddReceiver(Vector3(i.model * Vector4(centre, 1)),
-                            m.BoundingRadius() * LargestScale(i.model));
+                            m.BoundingRadius() * Math::LargestScale(i.model));
   }
   if (footprint.Empty()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
@@ -623,7 +619,8 @@ void GlesRenderBackend::Gpu::DrawReaching(const MeshEntry& mesh, const RecordedB
   int runs = 0;
   for (std::size_t i = 0; i < instances.size(); ++i) {
     const Matrix4& model = instances[i].model;
-    if (!footprint.Reaches(Vector3(model * Vector4(centre, 1)), m.BoundingRadius() * LargestScale(model)))
+    if (!footprint.Reaches(Vector3(model * Vector4(centre, 1)),
+                           m.BoundingRadius() * Math::LargestScale(model)))
       continue;
     if (first != kNone && i != last + 1 && runs + 1 < kMostShadowRunsPerBatch) {
       DrawRange(mesh, r, first, last + 1, stats);
