@@ -5,6 +5,11 @@ function(tiltcrush_warnings target)
   # 105329); the warning says nothing about our code there.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    # In a unity build each source is an included file to GCC, and a class of its own defined
+    # there with a member from its anonymous namespace is reported as if a header did it.
+    if(CMAKE_UNITY_BUILD)
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

@@ -41,7 +41,7 @@ struct HandleTable {
 };
 
 // Never destroyed: Refs held by static storage may be checked after any other static is gone.
-HandleTable& Table() {
+HandleTable& Handles() {
   static HandleTable& table = *new HandleTable;
   return table;
 }
@@ -51,7 +51,7 @@ int32_t g_nextInstanceId = 1;
 }  // namespace
 
 Object::Object() : instanceId_(g_nextInstanceId++) {
-  auto& table = Table();
+  auto& table = Handles();
   if (!table.freeSlots.empty()) {
     handleIndex_ = table.freeSlots.back();
     table.freeSlots.pop_back();
@@ -102,7 +102,7 @@ void Object::operator delete(void* memory, std::size_t size) noexcept {
 }
 
 Object::~Object() {
-  auto& table = Table();
+  auto& table = Handles();
   ++table.generations[handleIndex_];
   table.freeSlots.push_back(handleIndex_);
 }

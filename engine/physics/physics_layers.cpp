@@ -30,7 +30,7 @@ void FillDefaults(LayerTable& t) {
   t.gravity = Vector3(0, -9.81f, 0);
 }
 
-LayerTable& Table() {
+LayerTable& Layers() {
   static LayerTable table = [] {
     LayerTable t;
     FillDefaults(t);
@@ -47,14 +47,14 @@ bool InRange(int layer) {
 
 int PhysicsLayers::NameToLayer(std::string_view name) {
   if (name.empty()) return -1;
-  const auto& names = Table().names;
+  const auto& names = Layers().names;
   for (int i = 0; i < kCount; ++i)
     if (names[static_cast<std::size_t>(i)] == name) return i;
   return -1;
 }
 
 std::string PhysicsLayers::LayerToName(int layer) {
-  return InRange(layer) ? Table().names[static_cast<std::size_t>(layer)] : std::string();
+  return InRange(layer) ? Layers().names[static_cast<std::size_t>(layer)] : std::string();
 }
 
 uint32_t PhysicsLayers::GetMask(std::initializer_list<std::string_view> names) {
@@ -71,7 +71,7 @@ void PhysicsLayers::SetLayerName(int layer, std::string name) {
     Log::Warning("Physics layer numbers run from 0 to 31; " + std::to_string(layer) + " is ignored");
     return;
   }
-  LayerTable& t = Table();
+  LayerTable& t = Layers();
   t.names[static_cast<std::size_t>(layer)] = std::move(name);
   ++t.version;
 }
@@ -82,7 +82,7 @@ void PhysicsLayers::IgnoreLayerCollision(int a, int b, bool ignore) {
                  std::to_string(b) + " is ignored");
     return;
   }
-  LayerTable& t = Table();
+  LayerTable& t = Layers();
   auto& ra = t.collides[static_cast<std::size_t>(a)];
   auto& rb = t.collides[static_cast<std::size_t>(b)];
   if (ignore) {
@@ -97,29 +97,29 @@ void PhysicsLayers::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 bool PhysicsLayers::GetIgnoreLayerCollision(int a, int b) {
   if (!InRange(a) || !InRange(b)) return false;
-  return (Table().collides[static_cast<std::size_t>(a)] & (1u << b)) == 0;
+  return (Layers().collides[static_cast<std::size_t>(a)] & (1u << b)) == 0;
 }
 
 void PhysicsLayers::ResetToDefaults() {
-  LayerTable& t = Table();
+  LayerTable& t = Layers();
   FillDefaults(t);
   ++t.version;
 }
 
 uint32_t PhysicsLayers::CollisionMask(int layer) {
-  return InRange(layer) ? Table().collides[static_cast<std::size_t>(layer)] : 0u;
+  return InRange(layer) ? Layers().collides[static_cast<std::size_t>(layer)] : 0u;
 }
 
 uint32_t PhysicsLayers::Version() {
-  return Table().version;
+  return Layers().version;
 }
 
 namespace PhysicsDetail {
 Vector3 DefaultGravity() {
-  return Table().gravity;
+  return Layers().gravity;
 }
 void SetDefaultGravity(const Vector3& g) {
-  Table().gravity = g;
+  Layers().gravity = g;
 }
 }  // namespace PhysicsDetail
 

@@ -8,12 +8,13 @@
 #include "engine/engine.h"
 #include "engine/screen.h"
 #include "engine/scripted_touches.h"
+#include "support/frame.h"
 
 using namespace Engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using TestSupport::kFrame;
 
 // What game code sees: the first touch, read from Update like every consumer does.
 struct TouchRecorder : Component {

@@ -15,15 +15,15 @@ using namespace Engine;
 
 namespace {
 
-struct Receiver : Component {
+struct AnimationReceiver : Component {
   std::vector<std::string> calls;
   void DisableNow() {
     calls.push_back("DisableNow");
     GameObject().SetActive(false);
   }
   void Mark(std::string what) { calls.push_back(what); }
-  static void Reflect(Fields<Receiver>& f) {
-    f.Method("DisableNow", &Receiver::DisableNow).Method("Mark", &Receiver::Mark);
+  static void Reflect(Fields<AnimationReceiver>& f) {
+    f.Method("DisableNow", &AnimationReceiver::DisableNow).Method("Mark", &AnimationReceiver::Mark);
   }
 };
 
@@ -32,7 +32,7 @@ struct Receiver : Component {
 constexpr const char* kPanel = R"({"type": "Template", "root": {
   "name": "Panel",
   "components": [
-    {"type": "RectTransform"}, {"type": "CanvasGroup"}, {"type": "Image"}, {"type": "Receiver"},
+    {"type": "RectTransform"}, {"type": "CanvasGroup"}, {"type": "Image"}, {"type": "AnimationReceiver"},
     {"type": "Animator", "fields": {
       "parameters": [{"name": "Show", "type": "Trigger"}, {"name": "Hide", "type": "Trigger"}],
       "states": [
@@ -61,14 +61,16 @@ class UiAnimatorTest : public TestSupport::SceneFixture {
  protected:
   UiAnimatorTest() {
     RegisterEngineTypes();
-    TypeRegistry::Component<Receiver>("Receiver");
+    TypeRegistry::Component<AnimationReceiver>("AnimationReceiver");
     Write("panel.json", kPanel);
     if (!LoadAssets()) ADD_FAILURE() << FirstProblem();
   }
   // Frames of kStep until the current state has played about `seconds` (off the frame
   // boundaries, so rounding never decides).
   void PlayFor(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
-  const std::vector<std::string>& Calls(GameObject& panel) { return panel.GetComponent<Receiver>()->calls; }
+  const std::vector<std::string>& Calls(GameObject& panel) {
+    return panel.GetComponent<AnimationReceiver>()->calls;
+  }
 };
 
 TEST_F(UiAnimatorTest, ClipKeysAlphaScalePositionAndColourOverTime) {
@@ -77,7 +79,7 @@ TEST_F(UiAnimatorTest, ClipKeysAlphaScalePositionAndColourOverTime) {
   // the object's own.
   GameObject& sprite = scene.CreateGameObject("Sprite");
   sprite.AddComponent<Image>();
-  sprite.AddComponent<Receiver>();
+  sprite.AddComponent<AnimationReceiver>();
   auto& spriteAnimator = sprite.AddComponent<Animator>();
   spriteAnimator.parameters = panel.GetComponent<Animator>()->parameters;
   spriteAnimator.states = panel.GetComponent<Animator>()->states;

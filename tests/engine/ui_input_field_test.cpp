@@ -10,13 +10,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_mesh.h"
+#include "support/frame.h"
 #include "tests/engine/ui_fixture.h"
 
 using namespace Engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using TestSupport::kFrame;
 
 class UiInputFieldTest : public UiTest::CanvasFixture {
  protected:

@@ -92,21 +92,21 @@ bool IsHue(const uint8_t* p, Hue hue) {
   return false;
 }
 
-enum class Screen { MainMenu, Game, Victory, GameOver, Settings, DebugPanel };
+enum class ShownScreen { MainMenu, Game, Victory, GameOver, Settings, DebugPanel };
 
-const char* ScreenName(Screen screen) {
+const char* ScreenName(ShownScreen screen) {
   switch (screen) {
-    case Screen::MainMenu:
+    case ShownScreen::MainMenu:
       return "main_menu";
-    case Screen::Game:
+    case ShownScreen::Game:
       return "game";
-    case Screen::Victory:
+    case ShownScreen::Victory:
       return "victory";
-    case Screen::GameOver:
+    case ShownScreen::GameOver:
       return "game_over";
-    case Screen::Settings:
+    case ShownScreen::Settings:
       return "settings";
-    case Screen::DebugPanel:
+    case ShownScreen::DebugPanel:
       return "debug_panel";
   }
   return "?";
@@ -136,23 +136,23 @@ struct HueShare {
   float atLeast;
 };
 
-struct Case {
-  Screen screen;
+struct ScreenCase {
+  ShownScreen screen;
   const char* language;  // as the device would report it
   std::vector<Label> labels;
   std::vector<KeyColour> colours;
   std::vector<HueShare> shares = {};
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+std::string CaseName(const ::testing::TestParamInfo<ScreenCase>& info) {
   return std::string(ScreenName(info.param.screen)) + "_" + info.param.language;
 }
 
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const ScreenCase& c, std::ostream* os) {
   *os << ScreenName(c.screen) << " in " << c.language;
 }
 
-std::vector<Case> Cases() {
+std::vector<ScreenCase> Cases() {
   const std::vector<Label> mainMenu = {
       {"Level"}, {"Best"}, {"Play/Label"}, {"TapToPlay"}, {"SettingsButton/Label"}, {"Version", true}};
   const std::vector<Label> game = {{"Level"}, {"Score"}};
@@ -174,25 +174,25 @@ std::vector<Case> Cases() {
                                     {"Panel/Locked/LevelUp/Label"},
                                     {"Panel/Locked/Rich/Label"},
                                     {"Panel/Locked/Poor/Label"}};
-  std::vector<Case> cases;
+  std::vector<ScreenCase> cases;
   for (const char* language : {"en", "ja"}) {
-    cases.push_back({Screen::MainMenu, language, mainMenu, {{"Play", Hue::Green, 0.02f}}});
-    cases.push_back({Screen::Game,
+    cases.push_back({ShownScreen::MainMenu, language, mainMenu, {{"Play", Hue::Green, 0.02f}}});
+    cases.push_back({ShownScreen::Game,
                      language,
                      game,
                      {{"Bar/Fill", Hue::Gold, 0.05f}, {"LevelBadge", Hue::Gold, 0.5f, 0.12f}}});
     // The glow behind the title, and the confetti (its pink pieces) over the screen.
-    cases.push_back({Screen::Victory,
+    cases.push_back({ShownScreen::Victory,
                      language,
                      victory,
                      {{"Continue", Hue::Green, 0.02f}},
                      {{"Burst", Hue::Warm, 0.3f}, {"", Hue::Pink, 0.0005f}}});
-    cases.push_back({Screen::GameOver, language, gameOver, {{"Retry", Hue::Orange, 0.02f}}});
-    cases.push_back({Screen::Settings,
+    cases.push_back({ShownScreen::GameOver, language, gameOver, {{"Retry", Hue::Orange, 0.02f}}});
+    cases.push_back({ShownScreen::Settings,
                      language,
                      settings,
                      {{"Panel", Hue::Blue, 0.5f, 0.97f}, {"Panel/Vibration/On", Hue::Green}}});
-    cases.push_back({Screen::DebugPanel,
+    cases.push_back({ShownScreen::DebugPanel,
                      language,
                      debug,
                      {{"Panel", Hue::Dark, 0.02f, 0.05f}, {"Panel/Locked/Reset", Hue::Red, 0.02f}}});
@@ -205,7 +205,7 @@ struct ConsentingTavo : VORN::ImmediateTavo {
   void RequestGdprApplicability(std::function<void(bool)> answer) override { answer(true); }
 };
 
-class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::WithParamInterface<Case> {
+class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::WithParamInterface<ScreenCase> {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -247,37 +247,37 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
   }
 
   // Plays the game headless to the case's screen; answers the transform the labels hang below.
-  const Engine::Transform* Reach(Screen screen) {
+  const Engine::Transform* Reach(ShownScreen screen) {
     // A development build opens the whole testers' panel on one tap of its toggle; the panel
     // reads it when it is made.
-    if (screen == Screen::DebugPanel) Engine::Platform::SetDevelopmentBuild(true);
+    if (screen == ShownScreen::DebugPanel) Engine::Platform::SetDevelopmentBuild(true);
     Launch();
     if (HasFatalFailure()) return nullptr;
     const Engine::Transform& menu = root_->mainMenu->Transform();
     switch (screen) {
-      case Screen::MainMenu:
+      case ShownScreen::MainMenu:
         return &menu;
-      case Screen::Settings:
+      case ShownScreen::Settings:
         Tap(menu, "SettingsButton");
         return &root_->mainMenu->settings->Transform();
-      case Screen::DebugPanel: {
+      case ShownScreen::DebugPanel: {
         auto* toggle = S().FindObjectOfType<Vorn::Toolkit::UI::UIDebugToggle>();
         if (!toggle) return nullptr;
         Tap(toggle->Transform(), "Toggle");
         return &toggle->Transform();
       }
-      case Screen::Game:
-      case Screen::Victory:
-      case Screen::GameOver:
+      case ShownScreen::Game:
+      case ShownScreen::Victory:
+      case ShownScreen::GameOver:
         break;
     }
     Tap(menu, "Play");
     Core().scoreController->IncScore(120, nullptr, ScoreType::DEFAULT_SCORE);
-    if (screen == Screen::Victory) Core().Win();
-    if (screen == Screen::GameOver) Core().GameOver();
+    if (screen == ShownScreen::Victory) Core().Win();
+    if (screen == ShownScreen::GameOver) Core().GameOver();
     Frames(90);  // the counters roll to their values
-    if (screen == Screen::Victory) return &root_->victory->Transform();
-    if (screen == Screen::GameOver) return &root_->gameOver->Transform();
+    if (screen == ShownScreen::Victory) return &root_->victory->Transform();
+    if (screen == ShownScreen::GameOver) return &root_->gameOver->Transform();
     return &root_->coreGame->Transform();
   }
 
@@ -403,7 +403,7 @@ class GlesBackendScreens : public TestSupport::GameFixture, public ::testing::Wi
 };
 
 TEST_P(GlesBackendScreens, ShowsItsTextsAndColours) {
-  const Case& c = GetParam();
+  const ScreenCase& c = GetParam();
   const Engine::Transform* screen = Reach(c.screen);
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(screen->GameObject().ActiveInHierarchy());
@@ -412,7 +412,7 @@ TEST_P(GlesBackendScreens, ShowsItsTextsAndColours) {
   for (const Label& label : c.labels) ExpectText(*screen, label);
   for (const KeyColour& key : c.colours) ExpectColour(*screen, key);
   for (const HueShare& share : c.shares) ExpectShare(*screen, share);
-  if (c.screen == Screen::Game) ExpectSectionMarkers(*screen);
+  if (c.screen == ShownScreen::Game) ExpectSectionMarkers(*screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(GlesBackend, GlesBackendScreens, ::testing::ValuesIn(Cases()), CaseName);

@@ -11,6 +11,7 @@
 #include "engine/scripted_touches.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "support/frame.h"
 #include "support/scene_fixture.h"
 #include "toolkit/register_types.h"
 #include "toolkit/ui/ui_menu_base.h"
@@ -23,7 +24,7 @@ using Engine::AnimatorControllerParameterType;
 using Vorn::Toolkit::UI::UIMenuBase;
 using Vorn::Toolkit::UI::UIMenusController;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using TestSupport::kFrame;
 
 // A user interface root with three menus, "Title" and "Shop" under it and "Confirm" inside
 // "Title" (inactive in the tree, as pop-ups usually are), and the order of their events.

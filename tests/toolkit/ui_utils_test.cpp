@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_mesh.h"
+#include "support/frame.h"
 #include "tests/engine/ui_fixture.h"
 #include "toolkit/localization/text_wrapper.h"
 #include "toolkit/ui/camera_utils.h"
@@ -34,7 +35,7 @@ namespace Toolkit = Vorn::Toolkit;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using TestSupport::kFrame;
 
 // ---- IsInputBlocked ----------------------------------------------------------------------------
 

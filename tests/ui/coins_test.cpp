@@ -52,7 +52,7 @@ std::unique_ptr<Engine::AudioClip> Clip(const std::string& name) {
   return clip;
 }
 
-constexpr float kFrame = 0.01f;
+constexpr float kTick = 0.01f;
 constexpr float kFlight = 0.25f;
 
 class CoinsPop : public TestSupport::GameFixture {
@@ -60,7 +60,7 @@ class CoinsPop : public TestSupport::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Engine::TypeRegistry::Component<PopRecorder>("PopRecorder");
-    auto& s = Start(touches, Launcher::SessionOptions{.seed = 7, .frameStep = kFrame});
+    auto& s = Start(touches, Launcher::SessionOptions{.seed = 7, .frameStep = kTick});
     Frames(2);  // the menu's warm-up: a player to win coins at
     app = s.App();
     ASSERT_NE(app, nullptr);
@@ -121,7 +121,7 @@ class CoinsPop : public TestSupport::GameFixture {
     return n;
   }
   // Long enough for any group of these tests to pop and land.
-  void PlayOut() { Frames(static_cast<int>((1.5f + kFlight) / kFrame)); }
+  void PlayOut() { Frames(static_cast<int>((1.5f + kFlight) / kTick)); }
 
   Engine::ScriptedTouches touches;
   Engine::Scene store{Engine::SceneOptions{.playing = false}};
@@ -169,7 +169,7 @@ TEST_F(CoinsPop, OneIntervalApartEachAfterThePendingOnesAndEachLandsOnce) {
 
     ASSERT_EQ(Pops().times.size(), c.times.size());
     for (std::size_t i = 0; i < c.times.size(); ++i)
-      EXPECT_NEAR(Pops().times[i] - Pops().times[0], c.times[i], kFrame * 1.01f) << "coin " << i;
+      EXPECT_NEAR(Pops().times[i] - Pops().times[0], c.times[i], kTick * 1.01f) << "coin " << i;
     // The first coin of the first award pops on the award itself.
     EXPECT_NEAR(Pops().places[0].x, there.x, 0.5f);
     EXPECT_NEAR(Pops().places[0].y, there.y, 0.5f);

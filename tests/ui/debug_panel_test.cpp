@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "gameflow/core_controller.h"
 #include "integration/game_fixture.h"
+#include "support/frame.h"
 #include "support/shipped_assets.h"
 #include "tests/engine/ui_fixture.h"
 #include "toolkit/ui/ui_debug_toggle.h"
@@ -29,7 +30,7 @@ namespace {
 using Vorn::Toolkit::UI::UIDebugToggle;
 using Vorn::Toolkit::UI::UIHoldButton;
 
-constexpr float kFrame = 1.0f / 60;
+using TestSupport::kFrame;
 const Engine::Vector2 kToggleAt{100, 1800};
 const Engine::Vector2 kHoldAt{980, 1800};
 const Engine::Vector2 kFieldAt{540, 960};

@@ -11,7 +11,7 @@ struct TapticState {
   IosTapticPlugin* installed = nullptr;
 };
 
-TapticState& State() {
+TapticState& Taptics() {
   return vibration_internal::SceneStaticsOrDefault<TapticState>();
 }
 
@@ -34,11 +34,11 @@ bool IosTapticManager::IsSupport() {
 }
 
 void IosTapticManager::SetPlugin(IosTapticPlugin* plugin) {
-  State().installed = plugin;
+  Taptics().installed = plugin;
 }
 
 IosTapticPlugin& IosTapticManager::Plugin() {
-  TapticState& state = State();
+  TapticState& state = Taptics();
   return state.installed ? *state.installed : state.desktop;
 }
 

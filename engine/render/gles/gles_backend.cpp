@@ -107,7 +107,7 @@ struct TextureEntry {
 };
 
 // A tri-state switch: unknown at the start of a frame, since other code may share the context.
-struct Toggle {
+struct GlSwitch {
   int state = -1;
   bool Set(bool on) {
     if (state == static_cast<int>(on)) return false;
@@ -293,7 +293,7 @@ struct GlesRenderBackend::Gpu {
   GLuint boundVao = 0;
   int activeUnit = -1;
   std::array<GLuint, 3> boundTextures{0, 0, 0};
-  Toggle blend, depthTest, depthWrite, cull, mirrored;
+  GlSwitch blend, depthTest, depthWrite, cull, mirrored;
   bool errorReported = false;
 
   bool Build(std::string& error);
@@ -413,7 +413,7 @@ void GlesRenderBackend::Gpu::ForgetState() {
   boundVao = 0;
   activeUnit = -1;
   boundTextures = {0, 0, 0};
-  blend = depthTest = depthWrite = cull = mirrored = Toggle{};
+  blend = depthTest = depthWrite = cull = mirrored = GlSwitch{};
   // Bindings made by anyone else between frames are unknown: rebind what each draw needs.
   glUseProgram(0);
   glBindVertexArray(0);
@@ -648,7 +648,7 @@ void GlesRenderBackend::Gpu::MainPass(RenderStats& stats) {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  depthWrite = Toggle{};
+  depthWrite = GlSwitch{};
   glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -949,7 +949,7 @@ void GlesRenderBackend::Gpu::Finish() {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   boundVao = 0;
-  depthWrite = Toggle{};
+  depthWrite = GlSwitch{};
   if (frame % kSweepEveryFrames == 0) Sweep();
 #if TILTCRUSH_DEVELOPMENT_BUILD
   // Once a frame and reported once: enough to notice a mistake without flooding the log.
