@@ -158,6 +158,7 @@ CrowdBenchReport CrowdBench::Report() const {
   std::sort(sorted.begin(), sorted.end());
   for (double c : costs_) r.meanMs += c;
   r.meanMs /= frames;
+  r.medianMs = sorted[sorted.size() / 2];
   r.p99Ms = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * frames))];
   r.allocations = allocs_;
   r.allocationsPerFrame = static_cast<double>(allocs_) / frames;
@@ -176,10 +177,11 @@ std::string CrowdBench::Line(const char* where) const {
                 where ? where : "");
   char line[512];
   std::snprintf(line, sizeof line,
-                "bench-crowd %d characters, %lld frames%s: mean %.3f ms, p99 %.3f ms, %.3f us per character, "
+                "bench-crowd %d characters, %lld frames%s: mean %.3f ms, median %.3f ms, p99 %.3f ms, %.3f "
+                "us per character, "
                 "%.2f allocations per frame (%lld in all), warm-up %.1f ms, %.0f bytes per character (%.0f "
                 "resident), %d crushed%s",
-                r.crowd, static_cast<long long>(r.frames), place, r.meanMs, r.p99Ms,
+                r.crowd, static_cast<long long>(r.frames), place, r.meanMs, r.medianMs, r.p99Ms,
                 r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame,
                 static_cast<long long>(r.allocations), r.warmupMs, r.heapBytesPerCharacter,
                 r.bytesPerCharacter, r.crushed, drawn);

@@ -49,6 +49,9 @@ struct CrowdBenchReport {
   int32_t crowd = 0;
   int64_t frames = 0;
   double meanMs = 0;
+  // The middle frame: steadier than the mean where the host interrupts a few frames (the
+  // browser's collections and compositing).
+  double medianMs = 0;
   double p99Ms = 0;
   double allocationsPerFrame = 0;
   int64_t allocations = 0;
