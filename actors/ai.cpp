@@ -159,13 +159,13 @@ void AI::OnDestroy() {
 // ---- AIManager ---------------------------------------------------------------------------------
 
 AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& localPosition,
-                     const Quaternion& rotation, Engine::Transform* parent) {
+                     const Quaternion& localRotation, Engine::Transform* parent) {
   AI* ai = Vorn::Toolkit::PoolsManager::InstantiatePrefab(&prefab, parent, localPosition,
                                                           Quaternion(0, 0, 0, 0), false);
   if (!ai) return nullptr;
   ai->Setup(target);
   // After the pool's reset, which stands a character upright.
-  ai->Transform().SetRotation(rotation);
+  ai->Transform().SetLocalRotation(localRotation);
   ai->GameObject().SetActive(true);
   Register(*ai);
   return ai;

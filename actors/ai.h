@@ -113,10 +113,10 @@ class AIManager : public Vorn::Toolkit::UniqueInstance<AIManager> {
   std::vector<AI*> allAis;
   bool CanUpdate = false;
 
-  // A character under parent at a point of the parent's space, turned to a world rotation and
-  // listed; its pose is in place before it is packed.
+  // A character under parent at a placement in the parent's space, listed; its pose is in place
+  // before it is packed.
   AI* Spawn(AI& prefab, RollingBall* target, const Engine::Vector3& localPosition,
-            const Engine::Quaternion& rotation, Engine::Transform* parent);
+            const Engine::Quaternion& localRotation, Engine::Transform* parent);
   // Appends a character made elsewhere, as Spawn does with its own.
   void Register(AI& ai);
   void ForceUpdate();

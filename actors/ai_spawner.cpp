@@ -45,7 +45,8 @@ void AISpawner::Spawn(RollingBall* target) {
   AI* prefab = GetPrefab();
   Engine::Transform* parent = Transform().Parent();
   const Engine::Matrix4 toParent = parent ? parent->WorldToLocalMatrix() : Engine::Matrix4(1.0f);
-  const Engine::Quaternion facing = Engine::Math::Euler({0, 180, 0});  // world -z
+  const Engine::Quaternion world = Engine::Math::Euler({0, 180, 0});  // facing world -z
+  const Engine::Quaternion facing = parent ? parent->InverseTransformRotation(world) : world;
   // The crowd's parent also holds each crushed character's puff for a while: with room for the
   // crowd and every puff the pools hold, a crush attaches its puff without growing the list.
   if (parent && count > 0) {

@@ -112,9 +112,12 @@ Quaternion Transform::Rotation() const {
   return q;
 }
 
+Quaternion Transform::InverseTransformRotation(const Quaternion& q) const {
+  return Mirrored(glm::inverse(Rotation()) * q, Signs(LossyScale()));
+}
+
 void Transform::SetRotation(const Quaternion& q) {
-  SetLocalRotation(parent_ ? Mirrored(glm::inverse(parent_->Rotation()) * q, Signs(parent_->LossyScale()))
-                           : q);
+  SetLocalRotation(parent_ ? parent_->InverseTransformRotation(q) : q);
 }
 
 Vector3 Transform::EulerAngles() const {
@@ -126,8 +129,7 @@ void Transform::SetEulerAngles(const Vector3& d) {
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   if (!parent_) return SetLocalPositionAndRotation(p, q);
-  const Quaternion local = Mirrored(glm::inverse(parent_->Rotation()) * q, Signs(parent_->LossyScale()));
-  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), local);
+  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), parent_->InverseTransformRotation(q));
 }
 
 Vector3 Transform::LossyScale() const {

@@ -106,6 +106,8 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const;
   Vector3 InverseTransformDirection(const Vector3& world) const;
+  // The local rotation a child of this transform needs to turn to the world rotation q.
+  Quaternion InverseTransformRotation(const Quaternion& q) const;
 
   // Hierarchy.
   Transform* Parent() const { return parent_; }
