@@ -71,5 +71,9 @@ inline To* ClassCast(Component* c) {
   if (type && answer.type == type) return static_cast<To*>(detail::Adjusted(c, answer.offset));
   return detail::ClassCastSlow<To>(c);
 }
+template <class To>
+inline const To* ClassCast(const Component* c) {
+  return ClassCast<To>(const_cast<Component*>(c));
+}
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/class_cast.h"
 #include "engine/game_object.h"
 #include "engine/mesh_primitives.h"
 #include "engine/physics/bullet_math.h"
@@ -201,16 +202,16 @@ float InnerRadius(const btCollisionShape& shape) {
 bool Describe(const Collider& collider, ShapeDesc& out) {
   out.center = collider.center;
   out.mesh.clear();
-  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+  if (const auto* sphere = ClassCast<SphereCollider>(&collider)) {
     out.kind = ShapeKind::Sphere;
     out.size = Vector3(sphere->radius, 0, 0);
-  } else if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+  } else if (const auto* box = ClassCast<BoxCollider>(&collider)) {
     out.kind = ShapeKind::Box;
     out.size = box->size;
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+  } else if (const auto* capsule = ClassCast<CapsuleCollider>(&collider)) {
     out.kind = ShapeKind::Capsule;
     out.size = Vector3(capsule->radius, capsule->height, 0);
-  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+  } else if (const auto* mesh = ClassCast<MeshCollider>(&collider)) {
     out.kind = ShapeKind::Mesh;
     out.size = Vector3(1);
     out.mesh = mesh->mesh;
