@@ -82,7 +82,8 @@ BENCHMARK(BM_Frame)
     ->Iterations(3000);  // 50 s of play, as --bench-crowd: the crowd is still being crushed
 
 // The warm-up a player waits for between levels: the old level's crowd goes back to the pools
-// and the new one comes out of them.
+// and the new one comes out of them. state.range(1): frames of play before each warm-up (not
+// timed), so the crowd put back has been crushed and scattered as a played level leaves it.
 void BM_WarmupFromWarmPools(benchmark::State& state) {
   Arena arena(static_cast<int32_t>(state.range(0)));
   if (!arena.session) {
@@ -94,6 +95,9 @@ void BM_WarmupFromWarmPools(benchmark::State& state) {
   int64_t allocations = 0;
   double firstFrameMs = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    for (int64_t i = 0; i < state.range(1); ++i) arena.Step();
+    state.ResumeTiming();
     const int64_t before = Engine::AllocationCount();
     arena.Warmup();
     allocations += Engine::AllocationCount() - before;
@@ -113,9 +117,8 @@ void BM_WarmupFromWarmPools(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations()) / std::max(crowd, 1.0);
 }
 BENCHMARK(BM_WarmupFromWarmPools)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->ArgName("crowd")
+    ->ArgsProduct({{1000, 10000}, {0, 300}})
+    ->ArgNames({"crowd", "played"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
