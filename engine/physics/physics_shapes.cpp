@@ -152,25 +152,86 @@ void CrowdCompound::AddChildHeld(const btTransform& offset, btCollisionShape* sh
   m_children.push_back(child);
 }
 
+namespace {
+
+// Ten bits of each axis interleaved: children close in space get close codes.
+uint32_t MortonCode(const btVector3& at, const btVector3& min, const btVector3& extent) {
+  const auto spread = [](uint32_t v) {
+    v = (v | (v << 16)) & 0x030000FFu;
+    v = (v | (v << 8)) & 0x0300F00Fu;
+    v = (v | (v << 4)) & 0x030C30C3u;
+    return (v | (v << 2)) & 0x09249249u;
+  };
+  const auto axis = [&](int i) {
+    const btScalar t = extent[i] > 0 ? (at[i] - min[i]) / extent[i] : 0;
+    return static_cast<uint32_t>(std::clamp(t, btScalar(0), btScalar(1)) * 1023.0f);
+  };
+  return (spread(axis(0)) << 2) | (spread(axis(1)) << 1) | spread(axis(2));
+}
+
+// A node as btDbvt makes its own, so the tree frees it as one of its own.
+btDbvtNode* NewNode(btDbvt& tree) {
+  btDbvtNode* node = tree.m_free;
+  tree.m_free = nullptr;
+  if (!node) node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+  node->parent = nullptr;
+  node->childs[0] = node->childs[1] = nullptr;
+  return node;
+}
+
+btDbvtNode* Join(btDbvt& tree, btDbvtNode* a, btDbvtNode* b) {
+  btDbvtNode* node = NewNode(tree);
+  node->childs[0] = a;
+  node->childs[1] = b;
+  a->parent = b->parent = node;
+  Merge(a->volume, b->volume, node->volume);
+  return node;
+}
+
+}  // namespace
+
 void CrowdCompound::InsertHeld() {
   if (held_ == 0) return;
-  btDbvt* tree = getDynamicAabbTree();
-  // Bit-reversed order over the batch: each next child lies far, in the crowd's layout, from
-  // the ones just put in, as a shuffle would, and the same batch always makes the same tree.
-  unsigned bits = 0;
-  while ((1u << bits) < static_cast<unsigned>(held_)) ++bits;
-  for (unsigned i = 0; i < (1u << bits); ++i) {
-    unsigned reversed = 0;
-    for (unsigned b = 0; b < bits; ++b)
-      if (i & (1u << b)) reversed |= 1u << (bits - 1 - b);
-    if (reversed >= static_cast<unsigned>(held_)) continue;
-    const int index = firstHeld_ + static_cast<int>(reversed);
+  btDbvt& tree = *getDynamicAabbTree();
+  // The batch's leaves in the order of a curve through space, then paired up level by level
+  // into a balanced tree: each subtree holds one neighbourhood of the crowd. Ten thousand
+  // inserts, each walking down the tree and back up, cost a few times more than that, and the
+  // same batch always makes the same tree. A tree that already had children takes the batch's
+  // as its root's sibling.
+  heldOrder_.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < held_; ++i) {
+    const btVector3& at = m_children[firstHeld_ + i].m_transform.getOrigin();
+    lo.setMin(at);
+    hi.setMax(at);
+  }
+  for (int i = 0; i < held_; ++i) {
+    const btVector3& at = m_children[firstHeld_ + i].m_transform.getOrigin();
+    heldOrder_.push_back(uint64_t{MortonCode(at, lo, hi - lo)} << 32 | static_cast<uint32_t>(firstHeld_ + i));
+  }
+  std::sort(heldOrder_.begin(), heldOrder_.end());
+  heldLevel_.clear();
+  for (const uint64_t entry : heldOrder_) {
+    const auto index = static_cast<int>(entry & 0xFFFFFFFFu);
     btCompoundShapeChild& child = m_children[index];
     btVector3 min, max;
     child.m_childShape->getAabb(child.m_transform, min, max);
-    child.m_node = tree->insert(btDbvtVolume::FromMM(min, max),
-                                reinterpret_cast<void*>(static_cast<std::size_t>(index)));
+    btDbvtNode* leaf = NewNode(tree);
+    leaf->volume = btDbvtVolume::FromMM(min, max);
+    leaf->dataAsInt = index;
+    child.m_node = leaf;
+    heldLevel_.push_back(leaf);
   }
+  while (heldLevel_.size() > 1) {
+    std::size_t joined = 0;
+    for (std::size_t i = 0; i + 1 < heldLevel_.size(); i += 2)
+      heldLevel_[joined++] = Join(tree, heldLevel_[i], heldLevel_[i + 1]);
+    if (heldLevel_.size() % 2 == 1) heldLevel_[joined++] = heldLevel_.back();
+    heldLevel_.resize(joined);
+  }
+  tree.m_root = tree.m_root ? Join(tree, tree.m_root, heldLevel_.front()) : heldLevel_.front();
+  tree.m_root->parent = nullptr;
+  tree.m_leaves += held_;
   held_ = 0;
   RefreshBounds();
 }

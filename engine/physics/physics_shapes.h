@@ -12,6 +12,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,10 +48,10 @@ class CrowdCompound : public btCompoundShape {
   void RefreshBounds();
 
   // A crowd entering the world: its children go in without their leaves in the child tree, and
-  // InsertHeld gives them their leaves all at once, in an order spread over the batch. Added in
-  // the order a crowd is laid out, ring after ring, the tree grows a hundred levels deep and each
-  // insert, each move and each query walks down it; spread, it stays about twenty deep. Nothing
-  // may read, move or remove a held child before InsertHeld.
+  // InsertHeld builds their part of the tree all at once, balanced over space. Added one by one
+  // in the order a crowd is laid out, ring after ring, the tree grows a hundred levels deep and
+  // each insert, each move and each query walks down it. Nothing may read, move or remove a held
+  // child before InsertHeld.
   void AddChildHeld(const btTransform& offset, btCollisionShape* shape);
   bool HasHeld() const { return held_ > 0; }
   void ReserveChildren(int count) { m_children.reserve(count); }
@@ -59,6 +60,8 @@ class CrowdCompound : public btCompoundShape {
  private:
   int firstHeld_ = 0;
   int held_ = 0;
+  std::vector<uint64_t> heldOrder_;     // curve position << 32 | child index
+  std::vector<btDbvtNode*> heldLevel_;  // the batch's subtrees, one level at a time
 };
 
 class ShapeCache {

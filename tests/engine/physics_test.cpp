@@ -981,7 +981,7 @@ int TreeDepth(const btDbvtNode* node) {
 
 // A crowd laid out ring after ring and added one child at a time grows its group's child tree
 // a hundred levels deep; added as one batch it stays shallow, and every child keeps its leaf:
-// found where it stands, moved and removed as one added alone would be.
+// found where it stands, moved and removed as one added alone would be; a later batch joins it.
 TEST(CrowdCompoundTest, ABatchOfChildrenAddedRingByRingKeepsTheTreeShallow) {
   btBoxShape box(btVector3(0.15f, 0.25f, 0.15f));
   std::vector<btTransform> places;
@@ -1022,6 +1022,16 @@ TEST(CrowdCompoundTest, ABatchOfChildrenAddedRingByRingKeepsTheTreeShallow) {
   batch.getAabb(btTransform::getIdentity(), batchMin, batchMax);
   EXPECT_EQ(batchMax.x(), aloneMax.x());
   EXPECT_EQ(batch.getDynamicAabbTree()->m_leaves, static_cast<int>(places.size()) - 1);
+  // A second batch joins the tree the first one built.
+  for (int i = 0; i < 100; ++i)
+    batch.AddChildHeld(btTransform(btQuaternion::getIdentity(), btVector3(-50, 0, static_cast<float>(i))),
+                       &box);
+  batch.InsertHeld();
+  EXPECT_EQ(batch.getDynamicAabbTree()->m_leaves, static_cast<int>(places.size()) + 99);
+  for (int i = 0; i < batch.getNumChildShapes(); ++i) ASSERT_EQ(batch.getChildList()[i].m_node->dataAsInt, i);
+  batch.getAabb(btTransform::getIdentity(), batchMin, batchMax);
+  EXPECT_LT(batchMin.x(), -50.0f);
+  EXPECT_GT(batchMax.z(), 99.0f);
 }
 
 struct BoundsCase {
