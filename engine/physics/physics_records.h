@@ -117,6 +117,9 @@ struct BodyRec {
   std::vector<Part*> parts;
   std::vector<ColliderRec*> colliders;
   std::vector<ChildWatch> watches;  // parallel to colliders
+  // Colliders under the body that were already in the world when it came: they move to it at
+  // the next sync. Looked up when the body comes, before its level is filled.
+  std::vector<Ref<Collider>> adoptees;
 
   // Settings last given to Bullet, so only changes cost anything.
   float mass = -1, drag = -1, angularDrag = -1, friction = -1, restitution = -1, rollingFriction = -1;

@@ -168,7 +168,16 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rec->kinematic = rb.isKinematic;
   rec->slot = static_cast<int>(bodies_.size());
   rb.handle_ = rec.get();
-  adopting_.push_back(rec.get());
+  // Only colliders placed already need moving to the body; any enabled later is placed where
+  // it stands then. Asked now, the walk stops at what the body holds as it comes: at the sync,
+  // a level's body would walk the whole crowd laid out on it since.
+  scratchColliders_.clear();
+  rb.GetComponentsInChildren(scratchColliders_);
+  for (Collider* c : scratchColliders_)
+    if (const auto* placed = static_cast<const ColliderRec*>(c->handle_); placed && !placed->pending)
+      rec->adoptees.emplace_back(c);
+  scratchColliders_.clear();
+  if (!rec->adoptees.empty()) adopting_.push_back(rec.get());
   bodies_.push_back(std::move(rec));
 }
 
@@ -472,15 +481,14 @@ void PhysicsWorld::SetPartPose(Part& part, const btTransform& pose) {
 }
 
 void PhysicsWorld::AdoptColliders(BodyRec& body) {
-  scratchColliders_.clear();
-  body.rb->GetComponentsInChildren(scratchColliders_);
-  for (Collider* c : scratchColliders_) {
-    auto* rec = static_cast<ColliderRec*>(c->handle_);
-    if (!rec || rec->body == &body) continue;
+  for (const Ref<Collider>& ref : body.adoptees) {
+    Collider* c = ref.Get();
+    auto* rec = c ? static_cast<ColliderRec*>(c->handle_) : nullptr;
+    if (!rec || rec->pending || rec->body == &body) continue;
     Detach(*rec, false);
     Queue(*rec);
   }
-  scratchColliders_.clear();
+  body.adoptees.clear();
 }
 
 void PhysicsWorld::ProcessPending() {

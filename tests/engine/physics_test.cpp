@@ -570,6 +570,30 @@ TEST_P(PhysicsAttachOrderTest, ChildColliderMovesWithItsBodyWhateverCameFirst) {
 INSTANTIATE_TEST_SUITE_P(Orders, PhysicsAttachOrderTest,
                          ::testing::Values(OrderCase{true}, OrderCase{false}));
 
+// A body takes over the colliders placed under it before it came, unless they are gone by the
+// next sync; one enabled after the body is placed on it directly.
+TEST_F(PhysicsTest, ABodyAdoptsTheCollidersPlacedBeforeItThatAreStillThere) {
+  GameObject& parent = Make("Parent", {0, 0, 0});
+  GameObject& kept = Make("Kept", {0, 0, 3}, &parent.Transform());
+  Box(kept, {1, 1, 1});
+  GameObject& gone = Make("Gone", {0, 0, -3}, &parent.Transform());
+  Box(gone, {1, 1, 1});
+  scene.Frame(kStep);
+  auto& body = parent.AddComponent<Rigidbody>();
+  body.isKinematic = true;
+  scene.DestroyImmediate(&gone);
+  GameObject& later = Make("Later", {3, 0, 0}, &parent.Transform());
+  Box(later, {1, 1, 1});
+  body.MovePosition({5, 0, 0});
+  scene.Frame(kStep);
+  EXPECT_EQ(kept.GetComponent<Collider>()->AttachedRigidbody(), &body);
+  EXPECT_EQ(later.GetComponent<Collider>()->AttachedRigidbody(), &body);
+  EXPECT_TRUE(Physics::Raycast({5, 5, 3}, {0, -1, 0}, 10));
+  EXPECT_TRUE(Physics::Raycast({8, 5, 0}, {0, -1, 0}, 10));
+  EXPECT_FALSE(Physics::Raycast({5, 5, -3}, {0, -1, 0}, 10));
+  EXPECT_FALSE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 10));
+}
+
 TEST_F(PhysicsTest, BodyRemovedFromAnObjectLeavesItsCollidersStatic) {
   GameObject& parent = Make("Parent", {0, 0, 0});
   parent.AddComponent<Rigidbody>().isKinematic = true;
