@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 
 #include "engine/class_cast.h"
@@ -198,7 +199,8 @@ void CrowdCompound::InsertHeld() {
   // inserts, each walking down the tree and back up, cost a few times more than that, and the
   // same batch always makes the same tree. A tree that already had children takes the batch's
   // as its root's sibling.
-  heldOrder_.clear();
+  std::vector<uint64_t> order;  // curve position << 32 | child index
+  order.reserve(static_cast<std::size_t>(held_));
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   for (int i = 0; i < held_; ++i) {
     const btVector3& at = m_children[firstHeld_ + i].m_transform.getOrigin();
@@ -207,11 +209,12 @@ void CrowdCompound::InsertHeld() {
   }
   for (int i = 0; i < held_; ++i) {
     const btVector3& at = m_children[firstHeld_ + i].m_transform.getOrigin();
-    heldOrder_.push_back(uint64_t{MortonCode(at, lo, hi - lo)} << 32 | static_cast<uint32_t>(firstHeld_ + i));
+    order.push_back(uint64_t{MortonCode(at, lo, hi - lo)} << 32 | static_cast<uint32_t>(firstHeld_ + i));
   }
-  std::sort(heldOrder_.begin(), heldOrder_.end());
-  heldLevel_.clear();
-  for (const uint64_t entry : heldOrder_) {
+  std::sort(order.begin(), order.end());
+  std::vector<btDbvtNode*> level;  // the batch's subtrees, one level at a time
+  level.reserve(order.size());
+  for (const uint64_t entry : order) {
     const auto index = static_cast<int>(entry & 0xFFFFFFFFu);
     btCompoundShapeChild& child = m_children[index];
     btVector3 min, max;
@@ -220,16 +223,16 @@ void CrowdCompound::InsertHeld() {
     leaf->volume = btDbvtVolume::FromMM(min, max);
     leaf->dataAsInt = index;
     child.m_node = leaf;
-    heldLevel_.push_back(leaf);
+    level.push_back(leaf);
   }
-  while (heldLevel_.size() > 1) {
+  while (level.size() > 1) {
     std::size_t joined = 0;
-    for (std::size_t i = 0; i + 1 < heldLevel_.size(); i += 2)
-      heldLevel_[joined++] = Join(tree, heldLevel_[i], heldLevel_[i + 1]);
-    if (heldLevel_.size() % 2 == 1) heldLevel_[joined++] = heldLevel_.back();
-    heldLevel_.resize(joined);
+    for (std::size_t i = 0; i + 1 < level.size(); i += 2)
+      level[joined++] = Join(tree, level[i], level[i + 1]);
+    if (level.size() % 2 == 1) level[joined++] = level.back();
+    level.resize(joined);
   }
-  tree.m_root = tree.m_root ? Join(tree, tree.m_root, heldLevel_.front()) : heldLevel_.front();
+  tree.m_root = tree.m_root ? Join(tree, tree.m_root, level.front()) : level.front();
   tree.m_root->parent = nullptr;
   tree.m_leaves += held_;
   held_ = 0;

@@ -12,7 +12,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,8 +59,6 @@ class CrowdCompound : public btCompoundShape {
  private:
   int firstHeld_ = 0;
   int held_ = 0;
-  std::vector<uint64_t> heldOrder_;     // curve position << 32 | child index
-  std::vector<btDbvtNode*> heldLevel_;  // the batch's subtrees, one level at a time
 };
 
 class ShapeCache {
