@@ -196,7 +196,7 @@ void CrowdCompound::InsertHeld() {
   btDbvt& tree = *getDynamicAabbTree();
   // The batch's leaves in the order of a curve through space, then paired up level by level
   // into a balanced tree: each subtree holds one neighbourhood of the crowd. Ten thousand
-  // inserts, each walking down the tree and back up, cost a few times more than that, and the
+  // inserts, each walking down the tree and back up, cost two to three times as much, and the
   // same batch always makes the same tree. A tree that already had children takes the batch's
   // as its root's sibling.
   std::vector<uint64_t> order;  // curve position << 32 | child index
