@@ -177,10 +177,9 @@ std::string CrowdBench::Line(const char* where) const {
                 where ? where : "");
   char line[512];
   std::snprintf(line, sizeof line,
-                "bench-crowd %d characters, %lld frames%s: mean %.3f ms, median %.3f ms, p99 %.3f ms, %.3f "
-                "us per character, "
-                "%.2f allocations per frame (%lld in all), warm-up %.1f ms, %.0f bytes per character (%.0f "
-                "resident), %d crushed%s",
+                "bench-crowd %d characters, %lld frames%s: mean %.3f ms, median %.3f ms, p99 %.3f ms, "
+                "%.3f us per character, %.2f allocations per frame (%lld in all), warm-up %.1f ms, "
+                "%.0f bytes per character (%.0f resident), %d crushed%s",
                 r.crowd, static_cast<long long>(r.frames), place, r.meanMs, r.medianMs, r.p99Ms,
                 r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame,
                 static_cast<long long>(r.allocations), r.warmupMs, r.heapBytesPerCharacter,
