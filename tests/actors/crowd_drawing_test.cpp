@@ -51,13 +51,18 @@ class CrowdDrawingTest : public ::testing::Test {
   }
   ~CrowdDrawingTest() override { Engine::Renderer::Of(scene)->SetBackend(nullptr); }
 
-  AI& AddCharacter(float x) {
+  AI& AddCharacter(float x, const Vector3& bodyOffset = {0, 0.5f, 0},
+                   const Engine::Quaternion& bodyTurn = Engine::Math::Identity(),
+                   const Vector3& bodyScale = Vector3(1), float scale = 1) {
     Engine::GameObject& go = scene.CreateGameObject("Character", &level->Transform());
     go.SetActive(false);
     go.Transform().SetLocalPosition({x, 0, 0});
+    go.Transform().SetLocalScale(Vector3(scale));
     auto& ai = go.AddComponent<AI>();
     Engine::GameObject& body = scene.CreateGameObject("Body", &go.Transform());
-    body.Transform().SetLocalPosition({0, 0.5f, 0});  // the body's own offset counts too
+    body.Transform().SetLocalPosition(bodyOffset);  // the body's own placement counts too
+    body.Transform().SetLocalRotation(bodyTurn);
+    body.Transform().SetLocalScale(bodyScale);
     body.AddComponent<Engine::MeshFilter>().mesh = "capsule";
     body.AddComponent<Engine::MeshRenderer>().SetSharedMaterial(&alive);
     ai.comeBackCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
@@ -99,6 +104,10 @@ class CrowdDrawingTest : public ::testing::Test {
 TEST_F(CrowdDrawingTest, PackedCharactersAreDrawnWhereTheyStandAsTheLevelTiltsAndTheyArePushed) {
   std::vector<AI*> crowd;
   for (int i = 0; i < 5; ++i) crowd.push_back(&AddCharacter(static_cast<float>(i * 2 - 4)));
+  // A body where its character stands (as the game's are), and a character and body both turned
+  // and stretched.
+  crowd.push_back(&AddCharacter(6, Vector3(0)));
+  crowd.push_back(&AddCharacter(8, {0, 0.5f, 0}, Engine::Math::Euler({0, 30, 20}), {1, 2, 0.5f}, 1.5f));
   // Turned by whoever placed them, after they were registered (the spawner does so).
   crowd[1]->Transform().SetRotation(Engine::Math::Euler({0, 180, 0}));
   Frame();
