@@ -150,20 +150,15 @@ void Text::OnPopulate(UIMesh& mesh, const RectTransform& rect, const Color& vert
     }
     if (c.a <= 0) continue;
     mesh.BeginGlyphs(q.page);
-    const uint32_t a = mesh.AddVertex(at(q.x0, q.y1), {q.u0, q.v1}, c);
-    const uint32_t b = mesh.AddVertex(at(q.x1, q.y1), {q.u1, q.v1}, c);
-    const uint32_t d = mesh.AddVertex(at(q.x1, q.y0), {q.u1, q.v0}, c);
-    const uint32_t e = mesh.AddVertex(at(q.x0, q.y0), {q.u0, q.v0}, c);
-    mesh.AddQuad(a, b, d, e);
+    mesh.AddCorners({at(q.x0, q.y1), at(q.x1, q.y1), at(q.x1, q.y0), at(q.x0, q.y0)},
+                    {{q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}, {q.u0, q.v0}}, c);
   }
   if (caret_ >= 0 && vertexColor.a > 0) {
     const Rect bar = CaretRect(laid, local);
     mesh.BeginGraphic(nullptr);
-    const uint32_t a = mesh.AddVertex(at(bar.x, bar.y + bar.height), {0, 0}, vertexColor);
-    const uint32_t b = mesh.AddVertex(at(bar.x + bar.width, bar.y + bar.height), {0, 0}, vertexColor);
-    const uint32_t d = mesh.AddVertex(at(bar.x + bar.width, bar.y), {0, 0}, vertexColor);
-    const uint32_t e = mesh.AddVertex(at(bar.x, bar.y), {0, 0}, vertexColor);
-    mesh.AddQuad(a, b, d, e);
+    mesh.AddCorners({at(bar.x, bar.y + bar.height), at(bar.x + bar.width, bar.y + bar.height),
+                     at(bar.x + bar.width, bar.y), at(bar.x, bar.y)},
+                    {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, vertexColor);
   }
 }
 

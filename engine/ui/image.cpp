@@ -59,11 +59,8 @@ void Image::PopulateSimple(UIMesh& mesh, const RectTransform& rect, const Color&
   const UvMap uv = MapOf(r, uvRect);
   const Vector2 lo = r.Min();
   const Vector2 hi = r.Max();
-  const uint32_t a = mesh.AddVertex(toScreen(lo), uv(lo), c);
-  const uint32_t b = mesh.AddVertex(toScreen({hi.x, lo.y}), uv({hi.x, lo.y}), c);
-  const uint32_t d = mesh.AddVertex(toScreen(hi), uv(hi), c);
-  const uint32_t e = mesh.AddVertex(toScreen({lo.x, hi.y}), uv({lo.x, hi.y}), c);
-  mesh.AddQuad(a, b, d, e);
+  mesh.AddCorners({toScreen(lo), toScreen({hi.x, lo.y}), toScreen(hi), toScreen({lo.x, hi.y})},
+                  {uv(lo), uv({hi.x, lo.y}), uv(hi), uv({lo.x, hi.y})}, c);
 }
 
 void Image::PopulateSliced(UIMesh& mesh, const RectTransform& rect, const Color& c) const {
@@ -127,11 +124,8 @@ void Image::PopulateFilled(UIMesh& mesh, const RectTransform& rect, const Color&
       lo[axis] = hi[axis] - extent;
     else
       hi[axis] = lo[axis] + extent;
-    const uint32_t a = mesh.AddVertex(toScreen(lo), uv(lo), c);
-    const uint32_t b = mesh.AddVertex(toScreen({hi.x, lo.y}), uv({hi.x, lo.y}), c);
-    const uint32_t d = mesh.AddVertex(toScreen(hi), uv(hi), c);
-    const uint32_t e = mesh.AddVertex(toScreen({lo.x, hi.y}), uv({lo.x, hi.y}), c);
-    mesh.AddQuad(a, b, d, e);
+    mesh.AddCorners({toScreen(lo), toScreen({hi.x, lo.y}), toScreen(hi), toScreen({lo.x, hi.y})},
+                    {uv(lo), uv({hi.x, lo.y}), uv(hi), uv({lo.x, hi.y})}, c);
     return;
   }
 

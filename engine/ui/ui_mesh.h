@@ -6,6 +6,8 @@
 //   BeginGraphic(texture) — the following vertices sample texture (nullptr: plain colour)
 //   BeginGlyphs(page)     — the following vertices sample a page of the font atlas as coverage
 //   AddVertex / AddTriangle / AddQuad — what graphics write
+//   AddCorners            — a quad's four vertices and two triangles at once (labels write one
+//                           per glyph, outline and shadow, every frame)
 //   Clear()               — empties the mesh and keeps its memory, so a laid-out UI rebuilt
 //                           every frame allocates nothing
 //
@@ -16,6 +18,7 @@
 // (hierarchy order): only neighbours merge.
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/math.h"
@@ -93,6 +96,20 @@ class UIMesh {
   void AddQuad(uint32_t bottomLeft, uint32_t bottomRight, uint32_t topRight, uint32_t topLeft) {
     AddTriangle(bottomLeft, bottomRight, topRight);
     AddTriangle(topRight, topLeft, bottomLeft);
+  }
+
+  // Corners counter-clockwise from the bottom-left, with their texture coordinates.
+  void AddCorners(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], const Color& color) {
+    if (batches_.empty()) Open(nullptr, -1);
+    const auto first = static_cast<uint32_t>(vertices_.size());
+    const UIVertex corners[4] = {{positions[0], uvs[0], color, source_},
+                                 {positions[1], uvs[1], color, source_},
+                                 {positions[2], uvs[2], color, source_},
+                                 {positions[3], uvs[3], color, source_}};
+    vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+    const uint32_t triangles[6] = {first, first + 1, first + 2, first + 2, first + 3, first};
+    indices_.insert(indices_.end(), std::begin(triangles), std::end(triangles));
+    batches_.back().indexCount += 6;
   }
 
   const std::vector<UIVertex>& Vertices() const { return vertices_; }
