@@ -9,6 +9,7 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_mesh.h"
 
 namespace Engine {
@@ -121,6 +122,8 @@ void Canvas::BuildMesh(UIMesh& mesh) const {
 }
 
 void Canvas::BuildAllMeshes(Engine::Scene& scene, UIMesh& mesh) {
+  // Graphics only read the layout as they write their vertices.
+  const RectTransform::Still still;
   mesh.Clear();
   for (const Canvas* canvas : RootCanvases(scene)) canvas->BuildMesh(mesh);
 }

@@ -13,7 +13,27 @@ void RectTransform::Fill() {
   SetSizeDelta({0, 0});
 }
 
+namespace {
+
+// Scopes open now, and the latest one's number (0: none yet, as no element was checked in one).
+int stillDepth = 0;
+uint64_t stillScope = 0;
+
+}  // namespace
+
+RectTransform::Still::Still() {
+  if (stillDepth++ == 0) ++stillScope;
+}
+
+RectTransform::Still::~Still() {
+  --stillDepth;
+}
+
 void RectTransform::Ensure() const {
+  if (stillDepth > 0) {
+    if (valid_ && checkedStill_ == stillScope) return;
+    checkedStill_ = stillScope;
+  }
   const Engine::Transform& transform = Transform();
   const uint32_t transformVersion = transform.LocalVersion();
   // A new parent also moves the Transform's version, so the links are looked up again then.

@@ -17,6 +17,9 @@
 //
 // Layout runs on demand: a query recomputes only elements whose settings, Transform, parent
 // or canvas changed since they were last laid out, and allocates nothing.
+//
+// RectTransform::Still — a scope in which the UI is only read (its mesh built): each element
+// checks its chain of parents once in it rather than at every query, as nothing moves meanwhile.
 
 #include <cstdint>
 
@@ -81,6 +84,14 @@ class RectTransform : public Component {
 
   static void Reflect(Fields<RectTransform>& f);
 
+  class Still {
+   public:
+    Still();
+    ~Still();
+    Still(const Still&) = delete;
+    Still& operator=(const Still&) = delete;
+  };
+
  private:
   void Set(Vector2& field, Vector2 value) {
     if (field == value) return;
@@ -115,6 +126,7 @@ class RectTransform : public Component {
   mutable Ref<RectTransform> parent_;
   mutable Ref<Engine::Canvas> canvas_;
   mutable bool isRoot_ = false;
+  mutable uint64_t checkedStill_ = 0;  // the Still scope in which the element was last checked
 };
 
 // Fits its RectTransform to the canvas's safe area, so what lies below stays clear of notches

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_mesh.h"
@@ -188,6 +189,24 @@ TEST_F(UiGraphicsTest, GroupsAndTintMultiplyIntoTheVertexColour) {
   EXPECT_EQ(Build().Vertices().size(), 4u);
   panel.GetComponent<CanvasGroup>()->alpha = 0;
   EXPECT_TRUE(Build().Vertices().empty());
+}
+
+// The whole UI's build reads each element's layout once: what moved between two builds, a
+// parent or the element itself, must still show in the next.
+TEST_F(UiGraphicsTest, EachBuildOfTheWholeUISeesWhatMovedSinceTheLast) {
+  RectTransform& panel = Element("Panel", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}});
+  Image& image = ImageAt("Image", {10, 10, 20, 20}, &panel);
+  const auto lowerLeft = [&] {
+    Canvas::BuildAllMeshes(scene, mesh);
+    return mesh.Vertices().empty() ? Vector2(-1) : mesh.Vertices()[0].position;
+  };
+  EXPECT_EQ(lowerLeft(), Vector2(10, 10));
+  panel.SetAnchoredPosition({50, 0});
+  EXPECT_EQ(lowerLeft(), Vector2(60, 10));
+  image.GetRectTransform()->SetAnchoredPosition({0, 30});
+  EXPECT_EQ(lowerLeft(), Vector2(50, 30));
+  panel.Transform().SetLocalScale({2, 2, 1});
+  EXPECT_EQ(lowerLeft(), Vector2(50, 60));
 }
 
 TEST_F(UiGraphicsTest, NeighboursOfOneTextureShareARunInHierarchyOrder) {
