@@ -177,6 +177,7 @@ struct WebGame {
 // timed on its own. The line adds the JavaScript heap's growth over the measured frames: the
 // glue between the game and the browser allocates nothing per frame either.
 struct WebBench {
+  static constexpr double kHeadlessBurstSeconds = 0.012;
   std::unique_ptr<Launcher::DesktopOutput> output;
   std::unique_ptr<Launcher::CrowdBench> bench;
   double jsHeapBefore = 0;
@@ -220,12 +221,15 @@ struct WebBench {
   void Frame() {
     lastCall = Now();
     if (calls++ == 0) firstCall = lastCall;
-    for (int i = drawn ? 1 : 20; i > 0; --i) {
+    // Headless, frames run back to back as they do natively, for most of a display refresh at a
+    // time: the browser's own work between two calls leaves the next frame's memory cold, which
+    // a game frame in a row does not meet.
+    do {
       if (!bench->Step()) {
         Report();
         return;
       }
-    }
+    } while (!drawn && Now() - lastCall < kHeadlessBurstSeconds);
   }
 
   void Report() {
