@@ -18,7 +18,6 @@
 // (hierarchy order): only neighbours merge.
 
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 #include "engine/math.h"
@@ -102,13 +101,10 @@ class UIMesh {
   void AddCorners(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], const Color& color) {
     if (batches_.empty()) Open(nullptr, -1);
     const auto first = static_cast<uint32_t>(vertices_.size());
-    const UIVertex corners[4] = {{positions[0], uvs[0], color, source_},
-                                 {positions[1], uvs[1], color, source_},
-                                 {positions[2], uvs[2], color, source_},
-                                 {positions[3], uvs[3], color, source_}};
-    vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
-    const uint32_t triangles[6] = {first, first + 1, first + 2, first + 2, first + 3, first};
-    indices_.insert(indices_.end(), std::begin(triangles), std::end(triangles));
+    // One element at a time: a range insert copies through memcpy, a call per quad in the
+    // browser's build.
+    for (int i = 0; i < 4; ++i) vertices_.push_back(UIVertex{positions[i], uvs[i], color, source_});
+    for (const uint32_t corner : {0u, 1u, 2u, 2u, 3u, 0u}) indices_.push_back(first + corner);
     batches_.back().indexCount += 6;
   }
 
