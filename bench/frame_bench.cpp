@@ -17,12 +17,14 @@
 #include "launcher/crowd_bench.h"
 #include "launcher/game_session.h"
 #include "launcher/register_all.h"
+#include "launcher/scratch_data_folder.h"
 #include "launcher/touch_sources.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace {
 
 struct Arena {
+  Launcher::ScratchDataFolder data;  // the player's saved level stays where it was
   Engine::AssetDatabase db;
   Section* section = nullptr;
   AISpawner* spawner = nullptr;

@@ -1,42 +1,18 @@
 #include "launcher/asset_check.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 
 #include "actors/ai_spawner.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform.h"
 #include "gameflow/section.h"
+#include "launcher/scratch_data_folder.h"
 
 namespace Launcher {
 
 namespace {
-// Templates that save (the application shell) must not touch the player's own data.
-class ScratchDataFolder {
- public:
-  ScratchDataFolder() : previous_(Engine::Platform::PersistentDataPath()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tiltcrush-check-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) {
-      path_ = pattern;
-      Engine::Platform::SetPersistentDataPath(path_);
-    }
-  }
-  ~ScratchDataFolder() {
-    if (path_.empty()) return;
-    Engine::Platform::SetPersistentDataPath(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDataFolder(const ScratchDataFolder&) = delete;
-  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-
- private:
-  std::string previous_;
-  std::string path_;
-};
 // Where an object of a template instance and one of its components' fields sit in the template's
 // file: the instance mirrors the file's children and components in order.
 std::string PointerOf(const Engine::Component& component, const Engine::Transform& root,

@@ -62,6 +62,7 @@ int64_t HeapBytes() {
 
 CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
     : settings_(std::move(settings)) {
+  if (settings_.ownData) data_ = std::make_unique<ScratchDataFolder>();
   auto* arena = db.Load<Section>("bench/crowd_arena");
   AISpawner* spawner = arena ? arena->GameObject().GetComponentInChildren<AISpawner>(true) : nullptr;
   if (!spawner) {

@@ -27,6 +27,7 @@
 #include "actors/rolling_ball.h"
 #include "engine/assets.h"
 #include "launcher/game_session.h"
+#include "launcher/scratch_data_folder.h"
 #include "launcher/touch_sources.h"
 
 namespace Launcher {
@@ -43,6 +44,9 @@ struct CrowdBenchSettings {
   std::function<void()> present;               // after each frame: show it (the window's swap)
   std::function<void(Engine::Scene&)> attach;  // once the scene exists (the window attaches to it)
   int32_t seed = 1;
+  // Saved progress and preferences in a folder of the benchmark's own while it runs; off, in
+  // the data folder already set (one the runner was told to use).
+  bool ownData = true;
 };
 
 struct CrowdBenchReport {
@@ -82,6 +86,7 @@ class CrowdBench {
 
   SwingDrag drag_;
   Engine::Ref<RollingBall> ball_;
+  std::unique_ptr<ScratchDataFolder> data_;  // outlives the session, which saves as it goes
   std::unique_ptr<GameSession> session_;
   std::vector<double> costs_;
   int64_t allocsBefore_ = 0;

@@ -136,6 +136,7 @@ int RunBenchCrowd(const Launcher::Options& options, Engine::AssetDatabase& db) {
   settings.frames = options.frames > 0 ? options.frames : 600;
   settings.seed = options.seed.value_or(1);
   settings.drawn = options.gather;
+  settings.ownData = options.dataDir.empty();
   bool lastFrame = false;
   std::unique_ptr<Launcher::DesktopOutput> output;
   if (!options.headless) {

@@ -2,9 +2,13 @@
 
 #include "launcher/game_session.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "engine/platform.h"
 #include "integration/game_fixture.h"
+#include "launcher/crowd_bench.h"
 
 namespace {
 
@@ -44,6 +48,25 @@ TEST_F(GameSessionTest, AnUnknownSectionToPlayAloneIsRefused) {
   Launcher::GameSession session(Db(), touches, {.onlySection = "sections/nowhere"});
   EXPECT_FALSE(session.Ready());
   EXPECT_TRUE(capture.Has(Engine::LogLevel::Error, "No section template \"sections/nowhere\" to play alone"));
+}
+
+// A benchmark plays levels with nobody playing: it must not move the player's saved level (nor
+// be measured on it).
+TEST_F(GameSessionTest, TheCrowdBenchmarkKeepsItsSavedDataApartFromThePlayers) {
+  const std::string players = Engine::Platform::PersistentDataPath();
+  std::string own;
+  {
+    Launcher::CrowdBench bench(Db(), {.crowd = 30, .frames = 60, .settleFrames = 30});
+    ASSERT_TRUE(bench.Ready());
+    while (bench.Step()) {
+    }
+    own = Engine::Platform::PersistentDataPath();
+    EXPECT_NE(own, players);
+    EXPECT_FALSE(std::filesystem::is_empty(own));
+  }
+  EXPECT_EQ(Engine::Platform::PersistentDataPath(), players);
+  EXPECT_TRUE(std::filesystem::is_empty(players));
+  EXPECT_FALSE(std::filesystem::exists(own));
 }
 
 }  // namespace
