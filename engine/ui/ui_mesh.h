@@ -17,7 +17,9 @@
 // label over a panel over a label stays one draw. Runs keep the order graphics were written in
 // (hierarchy order): only neighbours merge.
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -46,8 +48,8 @@ struct UIBatch {
 class UIMesh {
  public:
   void Clear() {
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     batches_.clear();
     source_ = UISource::Plain;
   }
@@ -79,15 +81,19 @@ class UIMesh {
   }
 
   uint32_t AddVertex(Vector2 position, Vector2 uv, const Color& color) {
-    vertices_.push_back(UIVertex{position, uv, color, source_});
-    return static_cast<uint32_t>(vertices_.size() - 1);
+    if (vertexCount_ == vertices_.size()) Grow(vertices_, vertexCount_ + 1);
+    vertices_[vertexCount_] = UIVertex{position, uv, color, source_};
+    return static_cast<uint32_t>(vertexCount_++);
   }
 
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     if (batches_.empty()) Open(nullptr, -1);
-    indices_.push_back(a);
-    indices_.push_back(b);
-    indices_.push_back(c);
+    if (indexCount_ + 3 > indices_.size()) Grow(indices_, indexCount_ + 3);
+    uint32_t* out = indices_.data() + indexCount_;
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    indexCount_ += 3;
     batches_.back().indexCount += 3;
   }
 
@@ -100,16 +106,24 @@ class UIMesh {
   // Corners counter-clockwise from the bottom-left, with their texture coordinates.
   void AddCorners(const Vector2 (&positions)[4], const Vector2 (&uvs)[4], const Color& color) {
     if (batches_.empty()) Open(nullptr, -1);
-    const auto first = static_cast<uint32_t>(vertices_.size());
-    // One element at a time: a range insert copies through memcpy, a call per quad in the
-    // browser's build.
-    for (int i = 0; i < 4; ++i) vertices_.push_back(UIVertex{positions[i], uvs[i], color, source_});
-    for (const uint32_t corner : {0u, 1u, 2u, 2u, 3u, 0u}) indices_.push_back(first + corner);
+    MakeRoom(4, 6);
+    const auto first = static_cast<uint32_t>(vertexCount_);
+    UIVertex* corner = vertices_.data() + vertexCount_;
+    for (int i = 0; i < 4; ++i) corner[i] = UIVertex{positions[i], uvs[i], color, source_};
+    uint32_t* out = indices_.data() + indexCount_;
+    out[0] = first;
+    out[1] = first + 1;
+    out[2] = first + 2;
+    out[3] = first + 2;
+    out[4] = first + 3;
+    out[5] = first;
+    vertexCount_ += 4;
+    indexCount_ += 6;
     batches_.back().indexCount += 6;
   }
 
-  const std::vector<UIVertex>& Vertices() const { return vertices_; }
-  const std::vector<uint32_t>& Indices() const { return indices_; }
+  std::span<const UIVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
+  std::span<const uint32_t> Indices() const { return {indices_.data(), indexCount_}; }
   const std::vector<UIBatch>& Batches() const { return batches_; }
 
  private:
@@ -120,6 +134,17 @@ class UIMesh {
     if (batches_.empty()) Open(nullptr, -1);
     return batches_.back();
   }
+  // The lists are kept at their largest size and filled from the front: a label writes its
+  // quads with one check for room each rather than one per vertex and index (a call per element
+  // in the browser's build).
+  void MakeRoom(std::size_t vertices, std::size_t indices) {
+    if (vertexCount_ + vertices > vertices_.size()) Grow(vertices_, vertexCount_ + vertices);
+    if (indexCount_ + indices > indices_.size()) Grow(indices_, indexCount_ + indices);
+  }
+  template <class List>
+  static void Grow(List& list, std::size_t atLeast) {
+    list.resize(std::max(atLeast, 2 * list.size()));
+  }
   void Open(const Texture* texture, int page) {
     // A run left empty by a graphic that wrote nothing is taken over rather than kept.
     if (!batches_.empty() && batches_.back().indexCount == 0) {
@@ -127,12 +152,14 @@ class UIMesh {
       batches_.back().fontPage = page;
       return;
     }
-    batches_.push_back(UIBatch{texture, page, static_cast<uint32_t>(indices_.size()), 0});
+    batches_.push_back(UIBatch{texture, page, static_cast<uint32_t>(indexCount_), 0});
   }
 
   UISource source_ = UISource::Plain;
-  std::vector<UIVertex> vertices_;
-  std::vector<uint32_t> indices_;
+  std::vector<UIVertex> vertices_;  // the first vertexCount_ are this frame's
+  std::vector<uint32_t> indices_;   // the first indexCount_ are this frame's
+  std::size_t vertexCount_ = 0;
+  std::size_t indexCount_ = 0;
   std::vector<UIBatch> batches_;
 };
 

@@ -264,7 +264,7 @@ TEST(UiMeshRuns, ARunHoldsOneTextureAndOneFontPage) {
   EXPECT_EQ(mesh.Batches()[1].indexCount, 12u);
   EXPECT_EQ(mesh.Batches()[2].texture, &other);
   EXPECT_EQ(mesh.Batches()[2].fontPage, -1);
-  const std::vector<UIVertex>& v = mesh.Vertices();
+  const auto v = mesh.Vertices();
   EXPECT_EQ(v[0].source, UISource::Glyphs);
   EXPECT_EQ(v[4].source, UISource::Texture);
   EXPECT_EQ(v[12].source, UISource::Plain);
