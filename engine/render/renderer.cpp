@@ -376,8 +376,11 @@ void Renderer::Submit() {
   constexpr uint32_t kTransparent = std::numeric_limits<uint32_t>::max();
   // As the gathering's lists, these hold room before particles burst: for every pooled particle,
   // and for a batch of each particle system beside last frame's.
+  // A level's frames draw a dozen or two batches; room for a few dozen from the start keeps a
+  // frame with more than any before (a burst, a screen coming up) off the heap.
+  constexpr std::size_t kFewBatches = 32;
   const std::size_t batchRoom =
-      opaque_.size() + detail::RenderRegistryOf(scene_).particleSystems.items.size();
+      std::max(kFewBatches, opaque_.size() + detail::RenderRegistryOf(scene_).particleSystems.items.size());
   opaque_.clear();
   transparent_.clear();
   // Doubled, so a count that creeps up does not take the heap at each step.

@@ -413,6 +413,20 @@ TEST_F(BatchingTest, AWarmFrameAllocatesNothing) {
   EXPECT_GT(fx.ParticleCount(), 0);
 }
 
+// The same draws, suddenly in many more batches than any frame before (each box given a look of
+// its own, as when a screen of the interface comes up over the level).
+TEST_F(BatchingTest, AFrameOfMoreBatchesThanAnyBeforeAllocatesNothing) {
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 24; ++i) boxes.push_back(&Add(&red, {static_cast<float>(i) - 12, 0, 0}));
+  std::vector<Material> looks(boxes.size());
+  for (int i = 0; i < 5; ++i) Frame();
+  const int64_t before = AllocationCount();
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetSharedMaterial(&looks[i]);
+  Frame();
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(renderer->DrawCallsLastFrame(), 24);
+}
+
 // Puffs from a pool, all bursting in one frame after frames that showed none: the room the pool
 // took for them at its warm-up holds the burst's particles.
 TEST_F(BatchingTest, ABurstOfPooledParticlesBiggerThanAnyFrameBeforeAllocatesNothing) {
