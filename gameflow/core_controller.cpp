@@ -139,14 +139,19 @@ void CoreController::EnterWarmup() {
 }
 
 void CoreController::Cleanup() {
-  if (Section* section = CurrentSection()) Park(section->GameObject());
   aiKilled_ = 0;
   if (scoreController) scoreController->Reset();
   currenciesController.Reset();
-  if (AIManager* manager = AIManager::Instance()) manager->Clear();
   Engine::Transform* cont = dynamicCont.Get();
+  // The crowd goes back to the pools before its section is parked: each character is switched
+  // off, unpacked and put away in one visit. Parking first would walk all of them once to move
+  // them and once to switch them off, and clearing the packed list first would hand each back
+  // to the general draw list only for the switching off to take it out again; over a crowd of
+  // thousands, more than the memory of one level, each walk costs most of a millisecond.
+  if (cont) PoolsManager::ReleaseAllPooledChildren(cont);
+  if (AIManager* manager = AIManager::Instance()) manager->Clear();
+  if (Section* section = CurrentSection()) Park(section->GameObject());
   if (!cont) return;
-  PoolsManager::ReleaseAllPooledChildren(cont);
   const std::vector<Engine::Transform*> children(cont->Children().begin(), cont->Children().end());
   for (Engine::Transform* child : children) PoolsManager::ReleaseObject(&child->GameObject());
 }

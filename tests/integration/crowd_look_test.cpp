@@ -1,8 +1,14 @@
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "actors/ai_spawner.h"
 #include "actors/crowd_tint.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/packed_renderers.h"
+#include "engine/render/render_registry.h"
+#include "gameflow/section.h"
 #include "integration/game_fixture.h"
 
 namespace {
@@ -44,6 +50,47 @@ TEST_F(CrowdLook, ReusedCharactersComeBackInTheCrowdsLooks) {
     seen.insert(id);
   }
   EXPECT_GE(seen.size(), 2u);
+}
+
+// Between levels the whole crowd goes back to the pools and a new one comes out: the new crowd
+// is drawn packed, each character once, and what went back is neither shown nor drawn, by the
+// packed lists or by the general one.
+TEST_F(CrowdLook, TheNextLevelDrawsItsOwnCrowdOnceAndNothingOfTheLast) {
+  Engine::ScriptedTouches touches;
+  auto& s = StartAlone(touches, "sections/easy_grid");
+  s.StartLevel(0);
+  std::vector<AI*>& crowd = AIManager::Instance()->allAis;
+  for (std::size_t i = 0; i < crowd.size(); i += 2) crowd[i]->Kill();
+  Frames(30);
+  // A smaller crowd next, so some characters stay in the pools.
+  auto* section = Db().Load<Section>("sections/easy_grid");
+  ASSERT_NE(section, nullptr);
+  auto* spawner = section->GameObject().GetComponentInChildren<AISpawner>(true);
+  const int32_t shippedCount = spawner->count;
+  spawner->count = 50;
+  s.StartLevel(0);
+  spawner->count = shippedCount;  // the suite's other tests play the section as shipped
+  Frames(1);
+
+  ASSERT_EQ(crowd.size(), 50u);
+  const std::set<AI*> current(crowd.begin(), crowd.end());
+  std::vector<AI*> everyCharacter;
+  s.Scene().FindObjectsOfType(everyCharacter, true);
+  ASSERT_GT(everyCharacter.size(), current.size());  // some stayed in the pools
+  auto& registry = Engine::detail::RenderRegistryOf(s.Scene());
+  std::multiset<const Engine::MeshRenderer*> shownPacked;
+  for (const Engine::PackedRenderers* list : registry.packed)
+    for (const auto& e : list->Entries())
+      if (e.shown) shownPacked.insert(e.renderer);
+  for (AI* ai : everyCharacter) {
+    const auto* body = ai->GetComponentInChildren<Engine::MeshRenderer>(true);
+    ASSERT_NE(body, nullptr);
+    const bool inLevel = current.count(ai) > 0;
+    EXPECT_EQ(ai->GameObject().ActiveInHierarchy(), inLevel);
+    EXPECT_EQ(shownPacked.count(body), inLevel ? 1u : 0u);
+    EXPECT_EQ(body->Packed() != nullptr, inLevel);
+    EXPECT_EQ(std::count(registry.meshRenderers.items.begin(), registry.meshRenderers.items.end(), body), 0);
+  }
 }
 
 }  // namespace
