@@ -166,8 +166,10 @@ AI* AIManager::Spawn(AI& prefab, RollingBall* target, const Vector3& localPositi
   ai->Setup(target);
   // After the pool's reset, which stands a character upright.
   ai->Transform().SetLocalRotation(localRotation);
-  ai->GameObject().SetActive(true);
+  // Packed while still switched off: its renderer goes straight to the packed list, where
+  // switching it on first would put it in the general draw list only for packing to take it out.
   Register(*ai);
+  ai->GameObject().SetActive(true);
   return ai;
 }
 
