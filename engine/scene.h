@@ -124,6 +124,8 @@ class Scene {
   void CallOnDestroy(GameObject& go);
   static std::size_t NextStaticIndex();
   template <class T>
+  T& MakeStatics(std::size_t index);
+  template <class T>
   static std::size_t StaticIndex() {
     static const std::size_t index = NextStaticIndex();
     return index;
@@ -191,9 +193,19 @@ void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const 
   for (Transform* root : roots_) root->GameObject().GetComponentsInChildren(out, includeInactive);
 }
 
+// Asked several times for every character a level lays out (pools, draw lists, physics): the
+// slot made already is a few loads, with the making kept out of line.
 template <class T>
 T& Scene::Statics() {
   const std::size_t index = StaticIndex<T>();
+  if (index < statics_.size()) [[likely]]
+    if (void* value = statics_[index].value.get()) [[likely]]
+      return *static_cast<T*>(value);
+  return MakeStatics<T>(index);
+}
+
+template <class T>
+[[gnu::noinline]] T& Scene::MakeStatics(std::size_t index) {
   if (statics_.size() <= index) statics_.resize(index + 1);
   auto& slot = statics_[index];
   if (!slot.value) slot.value = std::make_shared<T>();
