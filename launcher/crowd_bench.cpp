@@ -96,9 +96,13 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
   const int64_t emptyHeap = HeapBytes();
   spawner->count = settings_.crowd;
   // The session's first crowd fills the pools, and its first crushes the recycled memory of the
-  // sounds they make (pool growth takes blocks of their size); the level measured comes after.
-  session_->StartLevel(0);
-  for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
+  // sounds they make (pool growth takes blocks of their size). The second is the first to put a
+  // played crowd back: that code's first run, where the browser compiles it (3 ms of a warm-up
+  // of 100 characters). The level measured comes after.
+  for (int round = 0; round < 2; ++round) {
+    session_->StartLevel(0);
+    for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
+  }
   const double warmStart = NowMs();
   session_->StartLevel(0);
   warmupMs_ = NowMs() - warmStart;
@@ -138,8 +142,10 @@ bool CrowdBench::Step() {
   session_->Step();
   if (settings_.present) settings_.present();
   costs_.push_back(NowMs() - t0);
-  if (const Engine::Renderer* renderer = Engine::Renderer::Find(session_->Scene()))
+  if (const Engine::Renderer* renderer = Engine::Renderer::Find(session_->Scene())) {
     drawCalls_ += renderer->DrawCallsLastFrame();
+    instances_ += renderer->InstancesLastFrame();
+  }
   allocs_ = Engine::AllocationCount() - allocsBefore_;
   return static_cast<int64_t>(costs_.size()) < settings_.frames;
 }
@@ -163,16 +169,19 @@ CrowdBenchReport CrowdBench::Report() const {
   r.p99Ms = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * frames))];
   r.allocations = allocs_;
   r.allocationsPerFrame = static_cast<double>(allocs_) / frames;
-  if (Engine::Renderer::Find(const_cast<GameSession&>(*session_).Scene()))
+  if (Engine::Renderer::Find(const_cast<GameSession&>(*session_).Scene())) {
     r.drawCallsPerFrame = static_cast<double>(drawCalls_) / frames;
+    r.instancesPerFrame = static_cast<double>(instances_) / frames;
+  }
   return r;
 }
 
 std::string CrowdBench::Line(const char* where) const {
   const CrowdBenchReport r = Report();
-  char drawn[64] = "";
+  char drawn[96] = "";
   if (r.drawCallsPerFrame >= 0)
-    std::snprintf(drawn, sizeof drawn, ", %.1f draw calls per frame", r.drawCallsPerFrame);
+    std::snprintf(drawn, sizeof drawn, ", %.1f draw calls and %.0f copies per frame", r.drawCallsPerFrame,
+                  r.instancesPerFrame);
   char place[80];
   std::snprintf(place, sizeof place, "%s%s%s", settings_.drawn ? " gathered" : "", where ? " " : "",
                 where ? where : "");

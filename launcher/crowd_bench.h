@@ -5,8 +5,9 @@
 // desktop) and a page's frame callback (the browser) drive it alike.
 //
 //   CrowdBench(db, settings) — builds the session, warms up a level without a crowd (the
-//                              memory baseline), then the crowd twice (the first fills the
-//                              pools and plays settings.settleFrames; the second is the warm-up
+//                              memory baseline), then the crowd three times (the first fills
+//                              the pools, the second is the first to put a played crowd back,
+//                              each followed by settings.settleFrames; the third is the warm-up
 //                              measured) and plays settings.settleFrames unmeasured
 //   Ready() / Error()        — false, with the reason, when the arena or the game is missing
 //   Step()                   — one measured frame (the game's, plus settings.present: the
@@ -14,9 +15,9 @@
 //   Report() / Line(where)   — the figures, and the line the launcher prints
 //
 // Figures: mean and 99th-percentile frame, allocations per frame, the measured warm-up, draw
-// calls when frames are drawn, and the memory a character costs: the growth of the heap in use
-// and of the resident set from the level without a crowd to the warmed-up level, over the
-// crowd (0 where the platform does not say).
+// calls and drawn copies when frames are drawn, and the memory a character costs: the growth of
+// the heap in use and of the resident set from the level without a crowd to the warmed-up
+// level, over the crowd (0 where the platform does not say).
 
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,7 @@ struct CrowdBenchReport {
   double warmupMs = 0;
   int32_t crushed = 0;
   double drawCallsPerFrame = -1;     // -1: frames were not drawn
+  double instancesPerFrame = 0;      // copies drawn: the crowd in view, and any puffs
   double bytesPerCharacter = 0;      // resident set
   double heapBytesPerCharacter = 0;  // heap in use: exact, where freed pages hide resident growth
 };
@@ -92,6 +94,7 @@ class CrowdBench {
   int64_t allocsBefore_ = 0;
   int64_t allocs_ = 0;
   int64_t drawCalls_ = 0;
+  int64_t instances_ = 0;
   double warmupMs_ = 0;
   double bytesPerCharacter_ = 0;
   double heapBytesPerCharacter_ = 0;
