@@ -342,6 +342,13 @@ std::size_t BatchHash(const auto& key) {
   return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
+// A drawn copy into its place in the sorted list, one part at a time: as one block its 80 bytes
+// are more than WebAssembly copies inline, and every copy drawn was a call to memcpy.
+void PlaceInstance(InstanceData& to, const InstanceData& from) {
+  to.model = from.model;
+  to.color = from.color;
+}
+
 }  // namespace
 
 uint32_t Renderer::OpaqueBatchOf(const Item& item) {
@@ -420,7 +427,7 @@ void Renderer::Submit() {
   sorted_.resize(items_.size());
   for (std::size_t i = 0; i < items_.size(); ++i)
     if (itemBatch_[i] != kTransparent)
-      sorted_[opaque_[itemBatch_[i]].next++] = instances_[items_[i].instance];
+      PlaceInstance(sorted_[opaque_[itemBatch_[i]].next++], instances_[items_[i].instance]);
 
   const auto draw = [this](const auto& head, std::size_t start, std::size_t count) {
     DrawBatch batch;
@@ -447,7 +454,7 @@ void Renderer::Submit() {
            std::tuple_cat(StageOf(b), std::tuple(-b.depth), LookOf(b), std::tuple(b.instance));
   });
   for (std::size_t j = 0; j < transparent_.size(); ++j)
-    sorted_[placed + j] = instances_[items_[transparent_[j]].instance];
+    PlaceInstance(sorted_[placed + j], instances_[items_[transparent_[j]].instance]);
   std::size_t start = 0;
   while (start < transparent_.size()) {
     std::size_t end = start + 1;
