@@ -309,7 +309,10 @@ void Renderer::GatherParticles(const Camera& camera) {
       Matrix4 model = glm::translate(Matrix4(1.0f), at) * rotation;
       model = glm::scale(model, Vector3(size));
       const auto instance = static_cast<uint32_t>(instances_.size());
-      instances_.push_back({model, ps->CurrentColor(p)});
+      // Written in place: a whole copy pushed would be a call to memcpy per puff in WebAssembly.
+      InstanceData& drawn = instances_.emplace_back();
+      drawn.model = model;
+      drawn.color = ps->CurrentColor(p);
       const float depth = (view * Vector4(at, 1)).z;
       items_.push_back(
           {layer, ps->sortingOrder, m->renderQueue, m->GetInstanceID(), mesh, m, instance, false, depth});
