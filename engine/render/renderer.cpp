@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -405,7 +406,12 @@ void Renderer::Submit() {
   if (itemBatch_.capacity() < items_.capacity()) itemBatch_.reserve(items_.capacity());
   if (transparent_.capacity() < items_.capacity()) transparent_.reserve(items_.capacity());
   itemBatch_.resize(items_.size());
+  // A crowd's draws come in runs of one batch, or, tinted, alternate between a few: the last
+  // batch found, then the last found for the item's material, answer most of them before the
+  // table is asked. Whatever a remembered batch holds, SameBatch checks it.
   uint32_t last = kTransparent;
+  std::array<uint32_t, 16> lastOfMaterial;
+  lastOfMaterial.fill(kTransparent);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     if (item.queue >= Material::kTransparentQueue) {
@@ -413,8 +419,12 @@ void Renderer::Submit() {
       transparent_.push_back(static_cast<uint32_t>(i));
       continue;
     }
-    // A crowd's draws come in runs of one batch: the last one found answers most of them.
-    if (last == kTransparent || !SameBatch(opaque_[last].head, item)) last = OpaqueBatchOf(item);
+    if (last == kTransparent || !SameBatch(opaque_[last].head, item)) {
+      uint32_t& remembered = lastOfMaterial[static_cast<uint32_t>(item.materialId) % lastOfMaterial.size()];
+      if (remembered == kTransparent || !SameBatch(opaque_[remembered].head, item))
+        remembered = OpaqueBatchOf(item);
+      last = remembered;
+    }
     ++opaque_[last].count;
     itemBatch_[i] = last;
   }
