@@ -230,8 +230,23 @@ GlesProgram MeshProgramFor(const std::string& shaderName) {
   return GlesProgram::Standard;
 }
 
+// Uniforms go up as arrays read from memory in place: in the browser a float passed as an
+// argument becomes a new JavaScript number, a hundred of them a frame for the collector.
+void SetUniform(GLint location, float x) {
+  glUniform1fv(location, 1, &x);
+}
+void SetUniform(GLint location, const Vector2& v) {
+  glUniform2fv(location, 1, glm::value_ptr(v));
+}
+void SetUniform(GLint location, const Vector3& v) {
+  glUniform3fv(location, 1, glm::value_ptr(v));
+}
+void SetUniform(GLint location, const Vector4& v) {
+  glUniform4fv(location, 1, glm::value_ptr(v));
+}
+
 void SetColorUniform(GLint location, const Color& c) {
-  glUniform4f(location, c.r, c.g, c.b, c.a);
+  SetUniform(location, Vector4(c.r, c.g, c.b, c.a));
 }
 
 void FreeMesh(MeshEntry& e) {
@@ -649,9 +664,11 @@ void GlesRenderBackend::Gpu::MainPass(RenderStats& stats) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   depthWrite = GlSwitch{};
-  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+  // The colour as an array, as the uniforms are.
+  const Vector4 clearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+  glClearBufferfv(GL_COLOR, 0, glm::value_ptr(clearColor));
   glClearDepthf(1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   // The screen stays opaque whatever the shaders' alpha: a compositor would otherwise show
   // the desktop through translucent pixels, and screenshots would come out see-through.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -708,8 +725,8 @@ void GlesRenderBackend::Gpu::UIPass(RenderStats& stats) {
   UploadFontPages();
   Program& p = programs[static_cast<std::size_t>(GlesProgram::UI)];
   UseProgram(p);
-  glUniform2f(p.screenSize, static_cast<float>(std::max(view.width, 1)),
-              static_cast<float>(std::max(view.height, 1)));
+  SetUniform(p.screenSize, Vector2(static_cast<float>(std::max(view.width, 1)),
+                                   static_cast<float>(std::max(view.height, 1))));
   SetBlend(true);
   SetDepth(false, false);
   SetCull(false);
@@ -790,31 +807,31 @@ void GlesRenderBackend::Gpu::SendFrameUniforms(Program& p) {
   if (p.frameStamp == frame) return;
   p.frameStamp = frame;
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3f(p.cameraPosition, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+  SetUniform(p.cameraPosition, view.cameraPosition);
   const float length = glm::length(view.sun.direction);
   const Vector3 direction = length > 1e-6f ? view.sun.direction / length : Vector3(0, -1, 0);
-  glUniform3f(p.sunDirection, direction.x, direction.y, direction.z);
+  SetUniform(p.sunDirection, direction);
   const float power = view.sun.enabled ? view.sun.intensity : 0.0f;
-  glUniform3f(p.sunColor, view.sun.color.r * power, view.sun.color.g * power, view.sun.color.b * power);
-  glUniform3f(p.ambient, view.ambientLight.r, view.ambientLight.g, view.ambientLight.b);
-  glUniform3f(p.fogColor, view.fog.color.r, view.fog.color.g, view.fog.color.b);
-  glUniform3f(p.fog, view.fog.enabled ? 1.0f : 0.0f, view.fog.start, view.fog.end);
+  SetUniform(p.sunColor, Vector3(view.sun.color.r, view.sun.color.g, view.sun.color.b) * power);
+  SetUniform(p.ambient, Vector3(view.ambientLight.r, view.ambientLight.g, view.ambientLight.b));
+  SetUniform(p.fogColor, Vector3(view.fog.color.r, view.fog.color.g, view.fog.color.b));
+  SetUniform(p.fog, Vector3(view.fog.enabled ? 1.0f : 0.0f, view.fog.start, view.fog.end));
   if (p.shadow < 0) return;
   glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-  glUniform1f(p.shadowNormalOffset, shadowNormalOffset);
+  SetUniform(p.shadowNormalOffset, shadowNormalOffset);
   SendShadowSwitch(p, shadowsOn);
 }
 
 void GlesRenderBackend::Gpu::SendShadowSwitch(Program& p, bool receives) {
   p.shadowReceiving = receives;
-  glUniform4f(p.shadow, receives ? 1.0f : 0.0f, view.shadow.strength, view.shadow.soft ? 1.0f : 0.0f,
-              1.0f / static_cast<float>(kShadowMapSize));
+  SetUniform(p.shadow, Vector4(receives ? 1.0f : 0.0f, view.shadow.strength, view.shadow.soft ? 1.0f : 0.0f,
+                               1.0f / static_cast<float>(kShadowMapSize)));
 }
 
 void GlesRenderBackend::Gpu::SendMaterialUniforms(Program& p, const Material& m, GlesProgram which) {
   // Texture placement is a plain field that changes without a new revision: always sent.
-  glUniform4f(p.mainTexST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-              m.mainTextureOffset.y);
+  SetUniform(p.mainTexST, Vector4(m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                                  m.mainTextureOffset.y));
   if (p.materialId == m.GetInstanceID() && p.materialRevision == m.Revision()) return;
   p.materialId = m.GetInstanceID();
   p.materialRevision = m.Revision();
@@ -822,7 +839,7 @@ void GlesRenderBackend::Gpu::SendMaterialUniforms(Program& p, const Material& m,
   SetColorUniform(p.color, toon ? ToonSurfaceColor(m) : m.Color());
   SetColorUniform(p.tint, ColorOrWhite(m, "_TintColor"));
   SetColorUniform(p.colorAdd, m.GetColor("_ColorAdd"));
-  glUniform1f(p.emissionOn, m.IsKeywordEnabled("_EMISSION") ? 1.0f : 0.0f);
+  SetUniform(p.emissionOn, m.IsKeywordEnabled("_EMISSION") ? 1.0f : 0.0f);
   SetColorUniform(p.emissionColor, m.GetColor("_EmissionColor"));
 }
 
