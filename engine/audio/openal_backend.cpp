@@ -33,11 +33,14 @@ struct OpenAlBackend::Device {
 
 namespace {
 
-void Apply(ALuint source, const VoiceParams& params) {
-  alSourcef(source, AL_GAIN, params.gain);
+// What differs from before, or everything without a before. A playing sound's settings come
+// every frame, mostly unchanged; in the browser each one sent reschedules the sound's playback
+// and leaves garbage behind.
+void Apply(ALuint source, const VoiceParams& params, const VoiceParams* before = nullptr) {
+  if (!before || params.gain != before->gain) alSourcef(source, AL_GAIN, params.gain);
   // OpenAL refuses a pitch of 0 or less; the timeline holds such a sound anyway.
-  alSourcef(source, AL_PITCH, std::max(params.pitch, 0.01f));
-  alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+  if (!before || params.pitch != before->pitch) alSourcef(source, AL_PITCH, std::max(params.pitch, 0.01f));
+  if (!before || params.loop != before->loop) alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
 }
 
 }  // namespace
@@ -97,7 +100,7 @@ void OpenAlBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParam
     if (!params.loop && sources_.size() >= kMaxVoices) {
       int32_t oldest = voice;
       for (const auto& [v, s] : sources_)
-        if (!looping_[v] && v < oldest) oldest = v;
+        if (!applied_[v].loop && v < oldest) oldest = v;
       if (oldest != voice) Stop(oldest, 0);
     }
     alGenSources(1, &source);
@@ -105,15 +108,18 @@ void OpenAlBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParam
     alSource3f(source, AL_POSITION, 0, 0, 0);
     sources_[voice] = source;
   }
-  looping_[voice] = params.loop;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
   Apply(source, params);
+  applied_[voice] = params;
   alSourcePlay(source);
 }
 
 void OpenAlBackend::Update(int32_t voice, const VoiceParams& params) {
   auto it = sources_.find(voice);
-  if (it != sources_.end()) Apply(it->second, params);
+  if (it == sources_.end()) return;
+  VoiceParams& applied = applied_[voice];
+  Apply(it->second, params, &applied);
+  applied = params;
 }
 
 void OpenAlBackend::Stop(int32_t voice, double) {
@@ -122,7 +128,7 @@ void OpenAlBackend::Stop(int32_t voice, double) {
   alSourceStop(it->second);
   alDeleteSources(1, &it->second);
   sources_.erase(it);
-  looping_.erase(voice);
+  applied_.erase(voice);
 }
 
 }  // namespace Engine
