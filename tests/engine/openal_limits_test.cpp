@@ -35,15 +35,40 @@ std::unique_ptr<Engine::AudioClip> FullScalePop() {
   return clip;
 }
 
+// Where the wave writer records. OpenAL Soft reads its configuration once a process, so every
+// test of a process records into the same file, each from the start.
+const TestSupport::TempDir& RecordingDir() {
+  static const TestSupport::TempDir dir;
+  return dir;
+}
+
+// The backend on the wave writer; null when it cannot be opened.
+std::unique_ptr<Engine::OpenAlBackend> OpenRecording() {
+  const TestSupport::TempDir& dir = RecordingDir();
+  const std::string conf = dir.Path() + "/alsoft.conf";
+  std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = float32\n[wave]\nfile = " << dir.Path()
+                      << "/out.wav\n";
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  auto backend = Engine::OpenAlBackend::Open();
+  unsetenv("ALSOFT_CONF");
+  return backend;
+}
+
+// What the backend recorded, once it is closed.
+Engine::PcmData Recorded() {
+  std::ifstream in(RecordingDir().Path() + "/out.wav", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Engine::PcmData pcm;
+  std::string error;
+  EXPECT_TRUE(Engine::ReadWav(bytes, pcm, error)) << error;
+  EXPECT_EQ(pcm.format, Engine::SampleFormat::Float32);
+  return pcm;
+}
+
 // Twenty pops started at once, over a looping one: eight sources at most sound, the loop among
 // them, and the recorded master never passes full scale.
 TEST(OpenAlLimits, ABurstOfPopsKeepsEightVoicesAndTheMasterBelowFullScale) {
-  TestSupport::TempDir dir;
-  const std::string wav = dir.Path() + "/out.wav";
-  const std::string conf = dir.Path() + "/alsoft.conf";
-  std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = float32\n[wave]\nfile = " << wav << "\n";
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
-  auto backend = Engine::OpenAlBackend::Open();
+  auto backend = OpenRecording();
   if (!backend) GTEST_SKIP() << "OpenAL's wave writer could not be opened";
   const auto pop = FullScalePop();
   backend->Start(0, *pop, Engine::VoiceParams{1.0f, 1.0f, true}, 0);
@@ -54,19 +79,50 @@ TEST(OpenAlLimits, ABurstOfPopsKeepsEightVoicesAndTheMasterBelowFullScale) {
   EXPECT_EQ(backend->Voices(), Engine::OpenAlBackend::kMaxVoices);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   backend.reset();  // closing the device finishes the file
-  unsetenv("ALSOFT_CONF");
 
-  std::ifstream in(wav, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  Engine::PcmData pcm;
-  std::string error;
-  ASSERT_TRUE(Engine::ReadWav(bytes, pcm, error)) << error;
-  ASSERT_EQ(pcm.format, Engine::SampleFormat::Float32);
+  const Engine::PcmData pcm = Recorded();
   float peak = 0;
   for (float s : pcm.floatSamples) peak = std::max(peak, std::abs(s));
   EXPECT_GT(peak, 0.25f) << "the pops were not heard";
   // OpenAL Soft's limiter holds the master at full scale; without it this burst peaks near 5.
   EXPECT_LE(peak, 1.0f) << "the master passed 0 dBFS";
+}
+
+// A playing sound's settings come every frame and only changes go to OpenAL: a loop muted by
+// one update is silent through the unchanged ones after it, heard again when its gain comes
+// back, and a restart of the voice sends everything afresh.
+TEST(OpenAlLimits, EachChangedSettingReachesThePlayingSound) {
+  auto backend = OpenRecording();
+  if (!backend) GTEST_SKIP() << "OpenAL's wave writer could not be opened";
+  const auto tone = FullScalePop();
+  const auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+  backend->Start(0, *tone, Engine::VoiceParams{0.5f, 1.0f, true}, 0);
+  wait();
+  for (int frame = 0; frame < 3; ++frame) {
+    backend->Update(0, Engine::VoiceParams{0.0f, 1.0f, true});
+    wait();
+  }
+  backend->Update(0, Engine::VoiceParams{0.5f, 1.0f, true});
+  wait();
+  backend->Update(0, Engine::VoiceParams{0.0f, 1.0f, true});
+  backend->Start(0, *tone, Engine::VoiceParams{0.5f, 1.0f, true}, 0);
+  wait();
+  backend.reset();
+
+  // Loud and silent stretches of 10 ms, in order: loud, silent (the muted frames), loud, and
+  // loud again after the restart, with no silence once the gain came back.
+  const Engine::PcmData pcm = Recorded();
+  const std::size_t window = static_cast<std::size_t>(pcm.sampleRate / 100 * pcm.channels);
+  std::string shape;
+  for (std::size_t start = 0; start + window <= pcm.floatSamples.size(); start += window) {
+    float peak = 0;
+    for (std::size_t i = start; i < start + window; ++i) peak = std::max(peak, std::abs(pcm.floatSamples[i]));
+    const char c = peak > 0.1f ? 'L' : peak < 0.001f ? 's' : '-';
+    if (c != '-' && (shape.empty() || shape.back() != c)) shape += c;
+  }
+  // The wave writer may start before the first sound: a leading silence is the device's.
+  if (!shape.empty() && shape.front() == 's') shape.erase(0, 1);
+  EXPECT_EQ(shape, "LsL");
 }
 
 }  // namespace
