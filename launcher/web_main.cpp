@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <emscripten/html5.h>
+
 #include "actors/player.h"
 #include "actors/rotating_level.h"
 #include "app/app_controller.h"
@@ -31,28 +33,25 @@
 #include "toolkit/ui/ui_menus_controller.h"
 
 // clang-format off
-// What the page and its tests read of the game: window.tiltcrush. The figures come as a list of
-// numbers in the module's memory, copied into fields and arrays made once: numbers handed over
-// as arguments, or new arrays, would each be a new object on the JavaScript heap every frame.
+// What the page and its tests read of the game: window.tiltcrush. Its figures are read from the
+// module's memory only when somebody asks, through getters set up on the first frame: a frame
+// writes them there and no JavaScript runs for them, and so none leaves garbage (a double copied
+// into a field is a new number object until the browser has optimised the code doing it).
 EM_JS(void, tc_publish, (const double* figures), {
   const status = Module.tiltcrush || (Module.tiltcrush = {});
-  if (!status.firstFrameAt) {
-    status.ball = [0.5, 0.5, 0.5];  // arrays of numbers with fractions from the start
-    status.tilt = [0.5, 0.5];
-    status.firstFrameAt = performance.now();
-    if (Module.onFirstFrame) Module.onFirstFrame();
-  }
   const at = figures >> 3;
-  status.frames = HEAPF64[at];
-  status.savedLevel = HEAPF64[at + 1];
-  status.wins = HEAPF64[at + 2];
-  status.playing = HEAPF64[at + 3] !== 0;
-  status.ball[0] = HEAPF64[at + 4];
-  status.ball[1] = HEAPF64[at + 5];
-  status.ball[2] = HEAPF64[at + 6];
-  status.tilt[0] = HEAPF64[at + 7];
-  status.tilt[1] = HEAPF64[at + 8];
+  const figure = (read) => ({ get: read, enumerable: true, configurable: true });
+  Object.defineProperties(status, {
+    frames: figure(() => HEAPF64[at]),
+    savedLevel: figure(() => HEAPF64[at + 1]),
+    wins: figure(() => HEAPF64[at + 2]),
+    playing: figure(() => HEAPF64[at + 3] !== 0),
+    ball: figure(() => [HEAPF64[at + 4], HEAPF64[at + 5], HEAPF64[at + 6]]),
+    tilt: figure(() => [HEAPF64[at + 7], HEAPF64[at + 8]]),
+  });
+  status.firstFrameAt = performance.now();
   window.tiltcrush = status;
+  if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
 EM_JS(void, tc_publish_names, (const char* screen, const char* locale), {
@@ -96,6 +95,7 @@ struct WebGame {
   int64_t wins = 0;
   Vorn::Toolkit::UI::UIMenusController* menus = nullptr;
   std::string shownScreen = "-", shownLocale = "-";
+  // Read by the page in place (see tc_publish): a member of a game that never moves.
   std::array<double, 9> figures{};
 
   bool Start(const Launcher::Options& options, Engine::AssetDatabase& db) {
@@ -123,10 +123,11 @@ struct WebGame {
     return true;
   }
 
-  void Frame() {
-    const double now = Now();
+  // now: the display refresh's time, in seconds on the clock of Now().
+  void Frame(double now) {
     // A tab in the background gets no frames: the first one back is one long frame, not a leap.
-    const auto dt = static_cast<float>(std::min(now - last, 0.1));
+    // The refresh's time may come a little before the moment the game started.
+    const auto dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
     last = now;
     session->Step(dt);
     output->Present();
@@ -166,7 +167,7 @@ struct WebGame {
                ball.z,
                tilt.x,
                tilt.z};
-    tc_publish(figures.data());
+    if (frames == 1) tc_publish(figures.data());
   }
 };
 
@@ -218,18 +219,21 @@ struct WebBench {
     return true;
   }
 
-  void Frame() {
-    lastCall = Now();
+  // False once the report is out: no more frames.
+  bool Frame(double now) {
+    lastCall = now;
     if (calls++ == 0) firstCall = lastCall;
+    const double burstStart = drawn ? 0 : Now();
     // Headless, frames run back to back as they do natively, for most of a display refresh at a
     // time: the browser's own work between two calls leaves the next frame's memory cold, which
     // a game frame in a row does not meet.
     do {
       if (!bench->Step()) {
         Report();
-        return;
+        return false;
       }
-    } while (!drawn && Now() - lastCall < kHeadlessBurstSeconds);
+    } while (!drawn && Now() - burstStart < kHeadlessBurstSeconds);
+    return true;
   }
 
   void Report() {
@@ -245,7 +249,6 @@ struct WebBench {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     tc_publish_bench(line.c_str());
-    emscripten_cancel_main_loop();
     if (output) output->Detach();
   }
 };
@@ -255,12 +258,15 @@ Engine::AssetDatabase* g_db = nullptr;
 WebGame* g_game = nullptr;
 WebBench* g_bench = nullptr;
 
-void GameFrame(void*) {
-  g_game->Frame();
+// The browser's display refreshes call these directly, with the refresh's time: Emscripten's
+// main-loop runner, and a clock read each frame, would each leave numbers on the JavaScript heap.
+EM_BOOL GameFrame(double milliseconds, void*) {
+  g_game->Frame(milliseconds / 1000.0);
+  return EM_TRUE;
 }
 
-void BenchFrame(void*) {
-  g_bench->Frame();
+EM_BOOL BenchFrame(double milliseconds, void*) {
+  return g_bench->Frame(milliseconds / 1000.0) ? EM_TRUE : EM_FALSE;
 }
 
 // Runs once the saved data is in the file system: nothing reads it before.
@@ -275,12 +281,12 @@ void StartGame() {
   if (g_options.benchCrowd > 0) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     g_bench = new WebBench();
-    if (g_bench->Start(g_options, *g_db)) emscripten_set_main_loop_arg(BenchFrame, nullptr, 0, false);
+    if (g_bench->Start(g_options, *g_db)) emscripten_request_animation_frame_loop(BenchFrame, nullptr);
     return;
   }
   Engine::Web::ResumeAudioOnFirstTouch();
   g_game = new WebGame();
-  if (g_game->Start(g_options, *g_db)) emscripten_set_main_loop_arg(GameFrame, nullptr, 0, false);
+  if (g_game->Start(g_options, *g_db)) emscripten_request_animation_frame_loop(GameFrame, nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //   headless  the game's frame alone (--headless)
 //   gather    the game's frame and the renderer's gathering into no device (--headless --gather)
 //   play      no benchmark: the game playing itself (?autoplay), and the JavaScript heap's growth
-//             per frame over a few hundred of its frames
+//             per frame over eight seconds of its frames
 // Every line ends with the JavaScript heap's growth over the measured frames, after a full
 // collection before them: the glue between the game and the browser allocates nothing per frame.
 import { closeBrowser, launchBrowser, openGame, phone, startServer, waitFor, waitFrames } from './tests/harness.js';
@@ -48,14 +48,16 @@ try {
 async function play() {
   const page = await openGame(browser, '?autoplay', { viewport: screen });
   await waitFrames(page, 300, 60000);
-  const heap = () => page.evaluate((collect) => {
-    if (collect) gc();
-    return { frames: window.tiltcrush.frames, used: performance.memory.usedJSHeapSize };
-  }, true);
-  const before = await heap();
-  await waitFrames(page, before.frames + 600, 60000);
-  const after = await page.evaluate(() => ({ frames: window.tiltcrush.frames, used: performance.memory.usedJSHeapSize }));
+  // Measured inside the page over one timer: waiting from here would poll the page, and each
+  // poll leaves garbage of its own.
+  const grown = await page.evaluate(() => new Promise((done) => {
+    gc();
+    const frames = window.tiltcrush.frames, used = performance.memory.usedJSHeapSize;
+    setTimeout(() => done({
+      frames: window.tiltcrush.frames - frames, bytes: performance.memory.usedJSHeapSize - used,
+    }), 8000);
+  }));
   await page.close();
-  const perFrame = (after.used - before.used) / (after.frames - before.frames);
-  return `autoplay in the browser's canvas, ${after.frames - before.frames} frames: JS heap ${perFrame >= 0 ? '+' : ''}${perFrame.toFixed(1)} bytes per frame`;
+  const perFrame = grown.bytes / grown.frames;
+  return `autoplay in the browser's canvas, ${grown.frames} frames: JS heap ${perFrame >= 0 ? '+' : ''}${perFrame.toFixed(1)} bytes per frame`;
 }
