@@ -85,13 +85,8 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
   }
   if (settings_.attach) settings_.attach(session_->Scene());
   Vorn::Toolkit::VibrationManager::SetLogEnabled(false);
-  const auto step = [this] {
-    SteerRoundCrowd(*session_, drag_, ball_);
-    session_->Step();
-    if (settings_.present) settings_.present();
-  };
   session_->StartLevel(0);
-  step();
+  PlayFrame();
   const int64_t empty = ResidentBytes();
   const int64_t emptyHeap = HeapBytes();
   spawner->count = settings_.crowd;
@@ -101,7 +96,7 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
   // of 100 characters). The level measured comes after.
   for (int round = 0; round < 2; ++round) {
     session_->StartLevel(0);
-    for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
+    for (int64_t i = 0; i < settings_.settleFrames; ++i) PlayFrame();
   }
   const double warmStart = NowMs();
   session_->StartLevel(0);
@@ -111,13 +106,18 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
     bytesPerCharacter_ = static_cast<double>(ResidentBytes() - empty) / static_cast<double>(crowd);
   if (crowd > 0 && emptyHeap > 0)
     heapBytesPerCharacter_ = static_cast<double>(HeapBytes() - emptyHeap) / static_cast<double>(crowd);
-  for (int64_t i = 0; i < settings_.settleFrames; ++i) step();
+  for (int64_t i = 0; i < settings_.settleFrames; ++i) PlayFrame();
   costs_.reserve(static_cast<std::size_t>(std::max<int64_t>(settings_.frames, 0)));
   Engine::Renderer::Find(session_->Scene());  // its first look-up makes the scene's slot for it
-  allocsBefore_ = Engine::AllocationCount();
 }
 
 CrowdBench::~CrowdBench() = default;
+
+void CrowdBench::PlayFrame() {
+  SteerRoundCrowd(*session_, drag_, ball_);
+  session_->Step();
+  if (settings_.present) settings_.present();
+}
 
 void SteerRoundCrowd(GameSession& session, SwingDrag& drag, Engine::Ref<RollingBall>& ball) {
   // The level leans toward its finish, so a swing alone lets the ball run off to the far wall
@@ -137,16 +137,34 @@ void SteerRoundCrowd(GameSession& session, SwingDrag& drag, Engine::Ref<RollingB
 
 bool CrowdBench::Step() {
   if (!session_ || static_cast<int64_t>(costs_.size()) >= settings_.frames) return false;
+  CoreController& core = session_->Core();
   SteerRoundCrowd(*session_, drag_, ball_);
+  const int64_t allocsBefore = Engine::AllocationCount();
   const double t0 = NowMs();
   session_->Step();
   if (settings_.present) settings_.present();
-  costs_.push_back(NowMs() - t0);
+  const double cost = NowMs() - t0;
+  if (core.GameStateMachine.CurrentState() != &core.GS_STARTED) {
+    // The last character crushed ends the level (a long run at a small crowd gets there): its
+    // end, the win and its screens, is no frame of a crowd. The level starts again as the one
+    // measured did, its start and settling frames outside the figures, and the frames measured
+    // go on with the crowd back.
+    // A level that ends at its first frame would do so again: the run stops there.
+    if (framesOfLevel_ == 0) return false;
+    crushedInEndedLevels_ += core.AiKilled();
+    ++endedLevels_;
+    framesOfLevel_ = 0;
+    session_->StartLevel(0);
+    for (int64_t i = 0; i < settings_.settleFrames; ++i) PlayFrame();
+    return true;
+  }
+  costs_.push_back(cost);
+  ++framesOfLevel_;
   if (const Engine::Renderer* renderer = Engine::Renderer::Find(session_->Scene())) {
     drawCalls_ += renderer->DrawCallsLastFrame();
     instances_ += renderer->InstancesLastFrame();
   }
-  allocs_ = Engine::AllocationCount() - allocsBefore_;
+  allocs_ += Engine::AllocationCount() - allocsBefore;
   return static_cast<int64_t>(costs_.size()) < settings_.frames;
 }
 
@@ -154,7 +172,8 @@ CrowdBenchReport CrowdBench::Report() const {
   CrowdBenchReport r;
   if (!session_) return r;
   r.crowd = session_->Core().AiToKill();
-  r.crushed = session_->Core().AiKilled();
+  r.crushed = crushedInEndedLevels_ + session_->Core().AiKilled();
+  r.endedLevels = endedLevels_;
   r.frames = static_cast<int64_t>(costs_.size());
   r.warmupMs = warmupMs_;
   r.bytesPerCharacter = bytesPerCharacter_;
@@ -182,6 +201,12 @@ std::string CrowdBench::Line(const char* where) const {
   if (r.drawCallsPerFrame >= 0)
     std::snprintf(drawn, sizeof drawn, ", %.1f draw calls and %.0f copies per frame", r.drawCallsPerFrame,
                   r.instancesPerFrame);
+  char ended[96] = "";
+  if (r.endedLevels == 1)
+    std::snprintf(ended, sizeof ended, " (the level ended once, started again outside the figures)");
+  else if (r.endedLevels > 1)
+    std::snprintf(ended, sizeof ended, " (the level ended %d times, started again outside the figures)",
+                  r.endedLevels);
   char place[80];
   std::snprintf(place, sizeof place, "%s%s%s", settings_.drawn ? " gathered" : "", where ? " " : "",
                 where ? where : "");
@@ -189,11 +214,11 @@ std::string CrowdBench::Line(const char* where) const {
   std::snprintf(line, sizeof line,
                 "bench-crowd %d characters, %lld frames%s: mean %.3f ms, median %.3f ms, p99 %.3f ms, "
                 "%.3f us per character, %.2f allocations per frame (%lld in all), warm-up %.1f ms, "
-                "%.0f bytes per character (%.0f resident), %d crushed%s",
+                "%.0f bytes per character (%.0f resident), %d crushed%s%s",
                 r.crowd, static_cast<long long>(r.frames), place, r.meanMs, r.medianMs, r.p99Ms,
                 r.crowd > 0 ? r.meanMs * 1000.0 / r.crowd : 0.0, r.allocationsPerFrame,
                 static_cast<long long>(r.allocations), r.warmupMs, r.heapBytesPerCharacter,
-                r.bytesPerCharacter, r.crushed, drawn);
+                r.bytesPerCharacter, r.crushed, ended, drawn);
   return line;
 }
 

@@ -11,7 +11,9 @@
 //                              measured) and plays settings.settleFrames unmeasured
 //   Ready() / Error()        — false, with the reason, when the arena or the game is missing
 //   Step()                   — one measured frame (the game's, plus settings.present: the
-//                              window's swap); false once settings.frames are done
+//                              window's swap); false once settings.frames are done. The frame
+//                              that ends the level (its last character crushed) is no crowd
+//                              frame: it is left out and the level starts again
 //   Report() / Line(where)   — the figures, and the line the launcher prints
 //
 // Figures: mean and 99th-percentile frame, allocations per frame, the measured warm-up, draw
@@ -61,7 +63,8 @@ struct CrowdBenchReport {
   double allocationsPerFrame = 0;
   int64_t allocations = 0;
   double warmupMs = 0;
-  int32_t crushed = 0;
+  int32_t crushed = 0;               // over every level played while measuring
+  int32_t endedLevels = 0;           // won (or lost) while measuring, each started again
   double drawCallsPerFrame = -1;     // -1: frames were not drawn
   double instancesPerFrame = 0;      // copies drawn: the crowd in view, and any puffs
   double bytesPerCharacter = 0;      // resident set
@@ -83,6 +86,7 @@ class CrowdBench {
   std::string Line(const char* where) const;
 
  private:
+  void PlayFrame();  // one frame outside the figures
   CrowdBenchSettings settings_;
   std::string error_;
 
@@ -91,8 +95,10 @@ class CrowdBench {
   std::unique_ptr<ScratchDataFolder> data_;  // outlives the session, which saves as it goes
   std::unique_ptr<GameSession> session_;
   std::vector<double> costs_;
-  int64_t allocsBefore_ = 0;
-  int64_t allocs_ = 0;
+  int64_t allocs_ = 0;  // over the frames measured
+  int32_t crushedInEndedLevels_ = 0;
+  int32_t endedLevels_ = 0;
+  int64_t framesOfLevel_ = 0;  // measured since the level last started
   int64_t drawCalls_ = 0;
   int64_t instances_ = 0;
   double warmupMs_ = 0;

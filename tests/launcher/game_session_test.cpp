@@ -69,4 +69,21 @@ TEST_F(GameSessionTest, TheCrowdBenchmarkKeepsItsSavedDataApartFromThePlayers) {
   EXPECT_FALSE(std::filesystem::exists(own));
 }
 
+// A long run at a small crowd crushes the last character: the level's end (the win, its
+// screens) is no crowd frame, so it stays out of the figures and the crowd comes back for the
+// frames still to measure.
+TEST_F(GameSessionTest, TheCrowdBenchmarkLeavesOutTheEndOfALevel) {
+  Launcher::CrowdBench bench(Db(), {.crowd = 3, .frames = 6000});
+  ASSERT_TRUE(bench.Ready());
+  while (bench.Step()) {
+  }
+  const Launcher::CrowdBenchReport r = bench.Report();
+  EXPECT_EQ(r.frames, 6000);
+  ASSERT_GE(r.endedLevels, 1) << "the run should outlast the level: " << bench.Line(nullptr);
+  EXPECT_GT(r.crushed, r.crowd);
+#if !defined(__SANITIZE_ADDRESS__)  // sanitizer builds give object memory back to the heap
+  EXPECT_EQ(r.allocations, 0) << bench.Line(nullptr);
+#endif
+}
+
 }  // namespace
