@@ -22,10 +22,14 @@
 namespace Launcher {
 namespace {
 
-// In milliseconds. In the browser straight from performance.now(): the C library's clock goes
-// through a JavaScript shim that leaves numbers on the JavaScript heap at each read, which the
-// benchmark would then count against the game.
-double NowMs() {
+int64_t g_clockReads = 0;
+
+}  // namespace
+
+// In the browser straight from performance.now(): the C library's clock goes through a
+// JavaScript shim that leaves more numbers on the JavaScript heap at each read.
+double BenchClockMs() {
+  ++g_clockReads;
 #ifdef __EMSCRIPTEN__
   return emscripten_get_now();
 #else
@@ -34,7 +38,9 @@ double NowMs() {
 #endif
 }
 
-}  // namespace
+int64_t BenchClockReads() {
+  return g_clockReads;
+}
 
 int64_t ResidentBytes() {
 #ifdef __linux__
@@ -98,9 +104,9 @@ CrowdBench::CrowdBench(Engine::AssetDatabase& db, CrowdBenchSettings settings)
     session_->StartLevel(0);
     for (int64_t i = 0; i < settings_.settleFrames; ++i) PlayFrame();
   }
-  const double warmStart = NowMs();
+  const double warmStart = BenchClockMs();
   session_->StartLevel(0);
-  warmupMs_ = NowMs() - warmStart;
+  warmupMs_ = BenchClockMs() - warmStart;
   const int32_t crowd = session_->Core().AiToKill();
   if (crowd > 0 && empty > 0)
     bytesPerCharacter_ = static_cast<double>(ResidentBytes() - empty) / static_cast<double>(crowd);
@@ -140,10 +146,10 @@ bool CrowdBench::Step() {
   CoreController& core = session_->Core();
   SteerRoundCrowd(*session_, drag_, ball_);
   const int64_t allocsBefore = Engine::AllocationCount();
-  const double t0 = NowMs();
+  const double t0 = BenchClockMs();
   session_->Step();
   if (settings_.present) settings_.present();
-  const double cost = NowMs() - t0;
+  const double cost = BenchClockMs() - t0;
   if (core.GameStateMachine.CurrentState() != &core.GS_STARTED) {
     // The last character crushed ends the level (a long run at a small crowd gets there): its
     // end, the win and its screens, is no frame of a crowd. The level starts again as the one

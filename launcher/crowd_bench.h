@@ -115,4 +115,9 @@ void SteerRoundCrowd(GameSession& session, SwingDrag& drag, Engine::Ref<RollingB
 int64_t ResidentBytes();
 int64_t HeapBytes();
 
+// The clock that times the benchmark, in milliseconds, and how many times it has been read: in
+// the browser each read leaves a number on the JavaScript heap, the benchmark's, not the game's.
+double BenchClockMs();
+int64_t BenchClockReads();
+
 }  // namespace Launcher

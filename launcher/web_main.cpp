@@ -175,13 +175,15 @@ struct WebGame {
 // same line: drawn into the canvas, or with ?headless the game's frame alone (and with ?gather
 // what it would draw gathered too). Headless, a few frames run per display refresh, so the page
 // is done in seconds; drawn, one frame per refresh, each drawn as a player's would be. Each is
-// timed on its own. The line adds the JavaScript heap's growth over the measured frames: the
-// glue between the game and the browser allocates nothing per frame either.
+// timed on its own. The line adds the JavaScript heap's growth over the measured frames, whole
+// and without what the benchmark's own clock reads leave: the glue between the game and the
+// browser allocates nothing per frame either.
 struct WebBench {
   static constexpr double kHeadlessBurstSeconds = 0.012;
   std::unique_ptr<Launcher::DesktopOutput> output;
   std::unique_ptr<Launcher::CrowdBench> bench;
   double jsHeapBefore = 0;
+  int64_t clockReadsBefore = 0;
   bool drawn = false;
   // Drawn, from one display refresh to the next: the game, the drawing and what the browser does
   // after (composing, and the graphics process when it is the slower one).
@@ -216,6 +218,7 @@ struct WebBench {
       return false;
     }
     jsHeapBefore = tc_js_heap_used(1);
+    clockReadsBefore = Launcher::BenchClockReads();
     return true;
   }
 
@@ -223,7 +226,7 @@ struct WebBench {
   bool Frame(double now) {
     lastCall = now;
     if (calls++ == 0) firstCall = lastCall;
-    const double burstStart = drawn ? 0 : Now();
+    const double burstStart = drawn ? 0 : Launcher::BenchClockMs() / 1000.0;
     // Headless, frames run back to back as they do natively, for most of a display refresh at a
     // time: the browser's own work between two calls leaves the next frame's memory cold, which
     // a game frame in a row does not meet.
@@ -232,16 +235,27 @@ struct WebBench {
         Report();
         return false;
       }
-    } while (!drawn && Now() - burstStart < kHeadlessBurstSeconds);
+    } while (!drawn && Launcher::BenchClockMs() / 1000.0 - burstStart < kHeadlessBurstSeconds);
     return true;
   }
 
   void Report() {
     const double jsGrowth = tc_js_heap_used(0) - jsHeapBefore;
+    const int64_t clockReads = Launcher::BenchClockReads() - clockReadsBefore;
     const Launcher::CrowdBenchReport r = bench->Report();
-    char js[160];
-    const int n = std::snprintf(js, sizeof js, ", JS heap %+.1f bytes per frame",
-                                jsGrowth / static_cast<double>(std::max<int64_t>(r.frames, 1)));
+    const double frames = static_cast<double>(std::max<int64_t>(r.frames, 1));
+    // What the benchmark's own clock leaves, to tell the game's part: a read as the warm code
+    // does it, many times over (a collection meanwhile would show as nothing).
+    constexpr int kCalibrationReads = 1000;
+    const double calibrationStart = tc_js_heap_used(0);
+    for (int i = 0; i < kCalibrationReads; ++i) Launcher::BenchClockMs();
+    const double perRead = std::max(0.0, (tc_js_heap_used(0) - calibrationStart) / kCalibrationReads);
+    char js[200];
+    const int n = std::snprintf(
+        js, sizeof js,
+        ", JS heap %+.1f bytes per frame, %+.1f without the benchmark's %.1f clock reads a frame",
+        jsGrowth / frames, (jsGrowth - perRead * static_cast<double>(clockReads)) / frames,
+        static_cast<double>(clockReads) / frames);
     if (drawn && calls > 1 && n > 0)
       std::snprintf(js + n, sizeof js - static_cast<std::size_t>(n), ", a display refresh every %.3f ms",
                     (lastCall - firstCall) * 1000.0 / static_cast<double>(calls - 1));

@@ -8,7 +8,9 @@
 //   play      no benchmark: the game playing itself (?autoplay), and the JavaScript heap's growth
 //             per frame over eight seconds of its frames
 // Every line ends with the JavaScript heap's growth over the measured frames, after a full
-// collection before them: the glue between the game and the browser allocates nothing per frame.
+// collection before them, whole and without the benchmark's own clock reads (a number each): the
+// glue between the game and the browser allocates nothing per frame. A collection during the
+// frames shows as a fall.
 import { closeBrowser, launchBrowser, openGame, phone, startServer, waitFor, waitFrames } from './tests/harness.js';
 
 const crowd = Number(process.argv[2] || 500);
