@@ -144,13 +144,15 @@ void SteerRoundCrowd(GameSession& session, SwingDrag& drag, Engine::Ref<RollingB
 bool CrowdBench::Step() {
   if (!session_ || static_cast<int64_t>(costs_.size()) >= settings_.frames) return false;
   CoreController& core = session_->Core();
+  const auto playing = [&core] { return core.GameStateMachine.CurrentState() == &core.GS_STARTED; };
+  const bool wasPlaying = playing();
   SteerRoundCrowd(*session_, drag_, ball_);
   const int64_t allocsBefore = Engine::AllocationCount();
   const double t0 = BenchClockMs();
   session_->Step();
   if (settings_.present) settings_.present();
   const double cost = BenchClockMs() - t0;
-  if (core.GameStateMachine.CurrentState() != &core.GS_STARTED) {
+  if (wasPlaying && !playing()) {
     // The last character crushed ends the level (a long run at a small crowd gets there): its
     // end, the win and its screens, is no frame of a crowd. The level starts again as the one
     // measured did, its start and settling frames outside the figures, and the frames measured
