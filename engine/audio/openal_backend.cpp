@@ -61,8 +61,8 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<Device> device) : device_(std::move
 
 OpenAlBackend::~OpenAlBackend() {
   for (auto& [voice, source] : sources_) {
-    alSourceStop(source);
-    alDeleteSources(1, &source);
+    alSourceStop(source.id);
+    alDeleteSources(1, &source.id);
   }
   for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
 }
@@ -93,42 +93,39 @@ void OpenAlBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParam
   ALuint source = 0;
   auto it = sources_.find(voice);
   if (it != sources_.end()) {
-    source = it->second;
+    source = it->second.id;
     alSourceStop(source);
   } else {
     // Room for the new sound: the oldest short one ends (voices are numbered as they start).
     if (!params.loop && sources_.size() >= kMaxVoices) {
       int32_t oldest = voice;
       for (const auto& [v, s] : sources_)
-        if (!applied_[v].loop && v < oldest) oldest = v;
+        if (!s.applied.loop && v < oldest) oldest = v;
       if (oldest != voice) Stop(oldest, 0);
     }
     alGenSources(1, &source);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0, 0, 0);
-    sources_[voice] = source;
   }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
   Apply(source, params);
-  applied_[voice] = params;
+  sources_[voice] = Source{source, params};
   alSourcePlay(source);
 }
 
 void OpenAlBackend::Update(int32_t voice, const VoiceParams& params) {
   auto it = sources_.find(voice);
   if (it == sources_.end()) return;
-  VoiceParams& applied = applied_[voice];
-  Apply(it->second, params, &applied);
-  applied = params;
+  Apply(it->second.id, params, &it->second.applied);
+  it->second.applied = params;
 }
 
 void OpenAlBackend::Stop(int32_t voice, double) {
   auto it = sources_.find(voice);
   if (it == sources_.end()) return;
-  alSourceStop(it->second);
-  alDeleteSources(1, &it->second);
+  alSourceStop(it->second.id);
+  alDeleteSources(1, &it->second.id);
   sources_.erase(it);
-  applied_.erase(voice);
 }
 
 }  // namespace Engine

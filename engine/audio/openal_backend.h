@@ -39,9 +39,12 @@ class OpenAlBackend final : public AudioBackend {
   unsigned BufferFor(const AudioClip& clip);
 
   std::unique_ptr<Device> device_;
-  std::unordered_map<int32_t, unsigned> buffers_;     // clip instance id -> buffer
-  std::unordered_map<int32_t, unsigned> sources_;     // voice -> source
-  std::unordered_map<int32_t, VoiceParams> applied_;  // voice -> what its source was last told
+  std::unordered_map<int32_t, unsigned> buffers_;  // clip instance id -> buffer
+  struct Source {
+    unsigned id = 0;
+    VoiceParams applied;  // what the source was last told
+  };
+  std::unordered_map<int32_t, Source> sources_;  // voice -> its source
 };
 
 }  // namespace Engine
