@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/renderer.h"
@@ -29,9 +30,9 @@ bool PackedRenderers::Add(MeshRenderer& renderer, const Transform& space) {
     registry.packed.push_back(this);
   }
   Entry& e = entries_.emplace_back();
-  e.placement = PlacementIn(renderer.Transform(), space);
   e.space = const_cast<Transform*>(&space);
   e.mesh = renderer.CurrentMesh();
+  SetPlacement(e, PlacementIn(renderer.Transform(), space));
   e.material = renderer.SharedMaterialAt(0);
   e.renderer = &renderer;
   e.order = renderer.sortingOrder;
@@ -47,7 +48,16 @@ bool PackedRenderers::Add(MeshRenderer& renderer, const Transform& space) {
 
 void PackedRenderers::Place(MeshRenderer& renderer, const Matrix4& placement) {
   if (renderer.packed_ != this) return;
-  entries_[static_cast<std::size_t>(renderer.packedSlot_)].placement = placement;
+  SetPlacement(entries_[static_cast<std::size_t>(renderer.packedSlot_)], placement);
+}
+
+void PackedRenderers::SetPlacement(Entry& e, const Matrix4& placement) {
+  e.placement = placement;
+  const float det = glm::determinant(glm::mat3(placement));
+  e.handedness = det < 0 ? -1.0f : (det > 0 ? 1.0f : 0.0f);
+  if (!e.mesh) return;
+  e.centre = Vector3(placement * Vector4((e.mesh->BoundsMin() + e.mesh->BoundsMax()) * 0.5f, 1));
+  e.reach = e.mesh->BoundingRadius() * Math::LargestScale(placement);
 }
 
 void PackedRenderers::Unbind(Entry& e) {

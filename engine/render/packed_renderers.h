@@ -42,6 +42,11 @@ class PackedRenderers {
  public:
   struct Entry {
     Matrix4 placement{1.0f};  // in space's coordinates
+    // Kept with the placement, which changes far less often than frames come: a frame then
+    // needs no square root or determinant per copy to cull it, pick its detail and mirror it.
+    Vector3 centre{0};     // the mesh's bounds centre, placed
+    float reach = 0;       // the mesh's bounding radius times the placement's largest scale
+    float handedness = 1;  // the sign of the placement's determinant: -1 mirrored, 0 flat
     Ref<Transform> space;
     const Mesh* mesh = nullptr;
     Ref<Material> material;
@@ -72,6 +77,7 @@ class PackedRenderers {
   void SetShown(int32_t slot, bool shown) { entries_[static_cast<std::size_t>(slot)].shown = shown; }
   void SetMaterial(int32_t slot, Material* material);
   void Unbind(Entry& e);
+  static void SetPlacement(Entry& e, const Matrix4& placement);
 
   Scene* scene_ = nullptr;
   std::vector<Entry> entries_;

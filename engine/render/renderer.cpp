@@ -64,13 +64,18 @@ class ViewVolume {
 
   // depth: the centre's distance along the view, when it touches.
   bool Touches(const Vector3& worldCentre, float radius, float& depth) const {
-    const Vector4 c = view_ * Vector4(worldCentre, 1);
+    const Vector3 c(view_ * Vector4(worldCentre, 1));
     depth = c.z;
+    return TouchesInView(c, radius);
+  }
+  // The same for a centre already in view space (its z is the depth).
+  bool TouchesInView(const Vector3& c, float radius) const {
     if (c.z + radius < near_ || c.z - radius > far_) return false;
     if (std::fabs(c.x) * hCos_ - c.z * hSin_ > radius) return false;
     if (std::fabs(c.y) * vCos_ - c.z * vSin_ > radius) return false;
     return true;
   }
+  const Matrix4& View() const { return view_; }
 
  private:
   Matrix4 view_;
@@ -235,6 +240,31 @@ Matrix4 AffineProduct(const Matrix4& a, const Matrix4& b) {
                  Vector4(a3 * Vector3(b[2]), 0), Vector4(a3 * Vector3(b[3]) + Vector3(a[3]), 1));
 }
 
+// A crowd's space as the gathering uses it for every copy in it.
+struct PackedSpace {
+  Matrix4 world{1.0f};
+  Matrix4 view{1.0f};  // space to view
+  float handedness = 1;
+  // Turns and one scale only, as a level's sections are: then a copy's largest scale is that
+  // scale times its own, and a frame needs no square root per copy.
+  bool similar = false;
+  float scale = 1;
+
+  PackedSpace(const Matrix4& spaceWorld, const Matrix4& worldView) : world(spaceWorld) {
+    view = AffineProduct(worldView, world);
+    const glm::mat3 m(world);
+    const float det = glm::determinant(m);
+    handedness = det < 0 ? -1.0f : (det > 0 ? 1.0f : 0.0f);
+    const float l0 = glm::dot(m[0], m[0]);
+    const float tolerance = 1e-5f * l0;
+    similar = l0 > 0 && std::fabs(glm::dot(m[1], m[1]) - l0) <= tolerance &&
+              std::fabs(glm::dot(m[2], m[2]) - l0) <= tolerance &&
+              std::fabs(glm::dot(m[0], m[1])) <= tolerance && std::fabs(glm::dot(m[0], m[2])) <= tolerance &&
+              std::fabs(glm::dot(m[1], m[2])) <= tolerance;
+    scale = std::sqrt(l0);
+  }
+};
+
 }  // namespace
 
 void Renderer::GatherPacked(const Camera& camera) {
@@ -243,20 +273,17 @@ void Renderer::GatherPacked(const Camera& camera) {
     list->ResolveLayers(*this, layersRevision_);
     // A crowd shares a space and a few materials: each is looked up when it changes, not per copy.
     const Ref<Transform>* spaceRef = nullptr;
-    Matrix4 spaceWorld(1.0f);
+    PackedSpace space(Matrix4(1.0f), volume.View());
     bool spaceAlive = false;
     const Ref<Material>* materialRef = nullptr;
     const Material* material = nullptr;
-    const Mesh* mesh = nullptr;
-    Vector3 centreLocal(0);
-    float radius = 0;
     for (const PackedRenderers::Entry& e : list->Entries()) {
       if (!e.shown || !e.mesh) continue;
       if (!spaceRef || !e.space.SameTarget(*spaceRef)) {
         spaceRef = &e.space;
-        const Transform* space = e.space.Get();
-        spaceAlive = space != nullptr;
-        if (space) spaceWorld = space->LocalToWorldMatrix();
+        const Transform* t = e.space.Get();
+        spaceAlive = t != nullptr;
+        if (t) space = PackedSpace(t->LocalToWorldMatrix(), volume.View());
       }
       if (!spaceAlive) continue;
       if (!materialRef || !e.material.SameTarget(*materialRef)) {
@@ -264,20 +291,15 @@ void Renderer::GatherPacked(const Camera& camera) {
         material = e.material.Get();
       }
       if (!material) continue;
-      if (e.mesh != mesh) {
-        mesh = e.mesh;
-        centreLocal = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
-        radius = mesh->BoundingRadius();
-      }
-      const Matrix4 model = AffineProduct(spaceWorld, e.placement);
-      const glm::mat3 m3(model);
-      const Vector3 centre = m3 * centreLocal + Vector3(model[3]);
-      float depth = 0;
-      const float reach = radius * Math::LargestScale(model);
-      if (!volume.Touches(centre, reach, depth)) continue;
-      const Mesh* drawn = mesh->AtPixels(volume.PixelsAcross(reach, depth));
+      const Vector3 centre = glm::mat3(space.view) * e.centre + Vector3(space.view[3]);
+      const Matrix4 model = AffineProduct(space.world, e.placement);
+      const float reach =
+          space.similar ? space.scale * e.reach : e.mesh->BoundingRadius() * Math::LargestScale(model);
+      if (!volume.TouchesInView(centre, reach)) continue;
+      const float depth = centre.z;
+      const Mesh* drawn = e.mesh->AtPixels(volume.PixelsAcross(reach, depth));
       const auto instance = static_cast<uint32_t>(instances_.size());
-      const bool mirrored = glm::determinant(m3) < 0;
+      const bool mirrored = space.handedness * e.handedness < 0;
       items_.push_back({e.layer, e.order, material->renderQueue, material->GetInstanceID(), drawn, material,
                         instance, mirrored, depth});
       instances_.push_back({model, Color::White()});

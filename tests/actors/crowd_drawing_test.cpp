@@ -1,6 +1,9 @@
 // The crowd is drawn from the registry's packed list: what is drawn must stay what the object
 // model says, whatever moved since the characters were packed.
 
+#include <algorithm>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,7 +13,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/packed_renderers.h"
 #include "engine/render/renderer.h"
+#include "engine/screen.h"
 
 namespace {
 
@@ -20,13 +25,16 @@ using Engine::Vector3;
 struct Drawn {
   const Engine::Material* material;
   Matrix4 model;
+  const Engine::Mesh* mesh = nullptr;
+  bool mirrored = false;
 };
 
 class RecordingBackend : public Engine::RenderBackend {
  public:
   void BeginFrame(const Engine::FrameView&) override { drawn.clear(); }
   void Draw(const Engine::DrawBatch& batch) override {
-    for (const Engine::InstanceData& i : batch.instances) drawn.push_back({batch.material, i.model});
+    for (const Engine::InstanceData& i : batch.instances)
+      drawn.push_back({batch.material, i.model, batch.mesh, batch.mirrored});
   }
   void DrawUI(const Engine::UIMesh&, Engine::Font*) override {}
   void EndFrame() override {}
@@ -149,6 +157,73 @@ TEST_F(CrowdDrawingTest, MaterialsActivityAndLeavingFollowTheObjectModel) {
   manager->Clear();
   Frame();
   ExpectDrawnWhereTheBodiesAre({crowd[1], crowd[2], crowd[3]}, &alive);
+}
+
+// Drawn from the packed list, a copy is culled, drawn coarser with distance and mirrored as the
+// general list would draw its renderer, in a space turned and scaled alike on every axis (as a
+// level is), stretched, or mirrored, and for bodies stretched or mirrored in their own placement.
+TEST_F(CrowdDrawingTest, PackedCopiesAreCulledCoarsenedAndMirroredAsTheGeneralListDrawsThem) {
+  Engine::Screen::SetResolution(540, 960);
+  struct Space {
+    const char* name;
+    Vector3 turn, scale;
+  };
+  const Space spaces[] = {{"turned, scaled alike", {10, 30, -15}, Vector3(1.5f)},
+                          {"stretched", {0, 20, 5}, {1, 2.5f, 0.5f}},
+                          {"mirrored", {0, -10, 0}, {-1, 1, 1}}};
+  const auto sorted = [](std::vector<Drawn> drawn) {
+    const auto key = [](const Drawn& d) {
+      return std::tuple(d.model[3].x, d.model[3].y, d.model[3].z, d.mesh, d.mirrored);
+    };
+    std::sort(drawn.begin(), drawn.end(), [&](const Drawn& a, const Drawn& b) { return key(a) < key(b); });
+    return drawn;
+  };
+  for (const Space& space : spaces) {
+    SCOPED_TRACE(space.name);
+    Engine::GameObject& root = scene.CreateGameObject("Space");
+    root.Transform().SetEulerAngles(space.turn);
+    root.Transform().SetLocalScale(space.scale);
+    std::vector<Engine::MeshRenderer*> figures;
+    // Near and at each step coarser, behind the far plane, off to the side; bodies as they come,
+    // stretched, and mirrored.
+    int n = 0;
+    for (float depth : {8.0f, 60.0f, 150.0f, 400.0f, 1500.0f})
+      for (float side : {0.0f, 0.4f * depth, 2.0f * depth}) {
+        Engine::GameObject& go = scene.CreateGameObject("Figure", &root.Transform());
+        // Placed in the camera's view, wherever the space turns.
+        go.Transform().SetPosition({side, 0, depth - 30});
+        const Vector3 bodyScales[] = {Vector3(1), {1, 0.5f, 2}, {1, 1, -1}};
+        go.Transform().SetLocalScale(bodyScales[(n + n / 3) % 3]);  // each kind at every depth
+        ++n;
+        go.AddComponent<Engine::MeshFilter>().mesh = "figure";
+        auto& r = go.AddComponent<Engine::MeshRenderer>();
+        r.SetSharedMaterial(&alive);
+        figures.push_back(&r);
+      }
+    Frame();
+    const std::vector<Drawn> general = sorted(backend.drawn);
+    Engine::PackedRenderers packed;
+    for (Engine::MeshRenderer* r : figures) ASSERT_TRUE(packed.Add(*r, root.Transform()));
+    Frame();
+    const std::vector<Drawn> fromPacked = sorted(backend.drawn);
+    ASSERT_EQ(fromPacked.size(), general.size());
+    EXPECT_GT(general.size(), 4u);
+    EXPECT_LT(general.size(), figures.size());
+    std::set<const Engine::Mesh*> meshes;
+    bool mirrored = false;
+    for (std::size_t i = 0; i < general.size(); ++i) {
+      EXPECT_EQ(fromPacked[i].mesh, general[i].mesh) << i;
+      EXPECT_EQ(fromPacked[i].mirrored, general[i].mirrored) << i;
+      for (int c = 0; c < 4; ++c)
+        EXPECT_LT(glm::length(fromPacked[i].model[c] - general[i].model[c]), 1e-3f) << i;
+      meshes.insert(general[i].mesh);
+      mirrored = mirrored || general[i].mirrored;
+    }
+    EXPECT_GE(meshes.size(), 3u);
+    EXPECT_TRUE(mirrored);
+    packed.Clear();
+    scene.DestroyImmediate(&root);
+  }
 }
 
 }  // namespace
