@@ -1,6 +1,7 @@
 #include "engine/audio/openal_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <AL/al.h>
@@ -33,14 +34,42 @@ struct OpenAlBackend::Device {
 
 namespace {
 
-// What differs from before, or everything without a before. A playing sound's settings come
-// every frame, mostly unchanged; in the browser each one sent reschedules the sound's playback
-// and leaves garbage behind.
-void Apply(ALuint source, const VoiceParams& params, const VoiceParams* before = nullptr) {
-  if (!before || params.gain != before->gain) alSourcef(source, AL_GAIN, params.gain);
+// Whether now differs from what was sent by more than the relative step; to or from silence
+// always counts.
+bool Heard(float now, float sent, float step) {
+  if (now == sent) return false;
+  if (now == 0 || sent == 0) return true;
+  return std::fabs(now - sent) > step * std::max(std::fabs(now), std::fabs(sent));
+}
+
+// A pitch step of 0.3% (5 cents) and a loudness step of 1% (0.09 dB) are under what an ear tells
+// apart, and a glide sent in such steps sounds as smooth as one sent every frame.
+constexpr float kPitchStep = 0.003f;
+constexpr float kGainStep = 0.01f;
+
+void Send(ALuint source, const VoiceParams& params) {
+  alSourcef(source, AL_GAIN, params.gain);
   // OpenAL refuses a pitch of 0 or less; the timeline holds such a sound anyway.
-  if (!before || params.pitch != before->pitch) alSourcef(source, AL_PITCH, std::max(params.pitch, 0.01f));
-  if (!before || params.loop != before->loop) alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(source, AL_PITCH, std::max(params.pitch, 0.01f));
+  alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+}
+
+// What changed audibly since it was last sent; sent records it. A playing sound's settings come
+// every frame, mostly unchanged or barely (the rolling ball's follow its speed); in the browser
+// each value sent reschedules the sound's playback and leaves garbage behind.
+void SendChanges(ALuint source, const VoiceParams& params, VoiceParams& sent) {
+  if (Heard(params.gain, sent.gain, kGainStep)) {
+    alSourcef(source, AL_GAIN, params.gain);
+    sent.gain = params.gain;
+  }
+  if (Heard(params.pitch, sent.pitch, kPitchStep)) {
+    alSourcef(source, AL_PITCH, std::max(params.pitch, 0.01f));
+    sent.pitch = params.pitch;
+  }
+  if (params.loop != sent.loop) {
+    alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+    sent.loop = params.loop;
+  }
 }
 
 }  // namespace
@@ -108,7 +137,7 @@ void OpenAlBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParam
     alSource3f(source, AL_POSITION, 0, 0, 0);
   }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
-  Apply(source, params);
+  Send(source, params);
   sources_[voice] = Source{source, params};
   alSourcePlay(source);
 }
@@ -116,8 +145,7 @@ void OpenAlBackend::Start(int32_t voice, const AudioClip& clip, const VoiceParam
 void OpenAlBackend::Update(int32_t voice, const VoiceParams& params) {
   auto it = sources_.find(voice);
   if (it == sources_.end()) return;
-  Apply(it->second.id, params, &it->second.applied);
-  it->second.applied = params;
+  SendChanges(it->second.id, params, it->second.applied);
 }
 
 void OpenAlBackend::Stop(int32_t voice, double) {

@@ -122,4 +122,39 @@ TEST(OpenAlLimits, EachChangedSettingReachesThePlayingSound) {
   EXPECT_EQ(shape, "LsL");
 }
 
+// Steps too small to hear are not sent one by one, but a glide made of them still arrives: a
+// loop faded by 100 updates of 0.2% each ends a fifth quieter, not where it began.
+TEST(OpenAlLimits, AGlideOfInaudibleStepsStillArrives) {
+  auto backend = OpenRecording();
+  if (!backend) GTEST_SKIP() << "OpenAL's wave writer could not be opened";
+  const auto tone = FullScalePop();
+  const auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+  float gain = 0.5f;
+  backend->Start(0, *tone, Engine::VoiceParams{gain, 1.0f, true}, 0);
+  wait();
+  for (int frame = 0; frame < 100; ++frame) {
+    gain *= 0.998f;
+    backend->Update(0, Engine::VoiceParams{gain, 1.0f, true});
+  }
+  wait();
+  backend.reset();
+
+  // The peaks of the first and the last 100 ms the loop was heard, leaving 20 ms at each end.
+  const Engine::PcmData pcm = Recorded();
+  const std::vector<float>& s = pcm.floatSamples;
+  std::size_t first = 0, last = s.size();
+  while (first < s.size() && std::abs(s[first]) < 0.01f) ++first;
+  while (last > first && std::abs(s[last - 1]) < 0.01f) --last;
+  const auto ms = [&](int n) { return static_cast<std::size_t>(pcm.sampleRate / 1000 * pcm.channels * n); };
+  ASSERT_GT(last - first, ms(300)) << "the loop was not heard";
+  const auto peak = [&](std::size_t from, std::size_t to) {
+    float p = 0;
+    for (std::size_t i = from; i < to; ++i) p = std::max(p, std::abs(s[i]));
+    return p;
+  };
+  const float before = peak(first + ms(20), first + ms(120));
+  const float after = peak(last - ms(120), last - ms(20));
+  EXPECT_NEAR(after / before, std::pow(0.998f, 100.0f), 0.03f);
+}
+
 }  // namespace
