@@ -9,8 +9,7 @@
 //             per frame over eight seconds of its frames
 // Every line ends with the JavaScript heap's growth over the measured frames, after a full
 // collection before them, whole and without the benchmark's own clock reads (a number each): the
-// glue between the game and the browser allocates nothing per frame. A collection during the
-// frames shows as a fall.
+// glue between the game and the browser allocates nothing per frame.
 import { closeBrowser, launchBrowser, openGame, phone, startServer, waitFor, waitFrames } from './tests/harness.js';
 
 const crowd = Number(process.argv[2] || 500);
@@ -22,11 +21,14 @@ const query = {
   gather: `?bench-crowd=${crowd}&frames=${frames}&headless&gather`,
 };
 
-// Exact heap figures and a page that may ask for a collection; the module compiled optimised at
-// once rather than tiered up while it runs; the display's refresh unbound, so a drawn frame is
-// timed by what it costs, not by the 60 Hz it would wait for.
+// Exact heap figures and a page that may ask for a collection; a young generation of 64 MB, so
+// no collection during the measured frames hides garbage they leave (the default one, a
+// megabyte or so, is swept every few seconds of play); the module compiled optimised at once
+// rather than tiered up while it runs; the display's refresh unbound, so a drawn frame is timed
+// by what it costs, not by the 60 Hz it would wait for.
 const server = await startServer();
-const browser = await launchBrowser(['--enable-precise-memory-info', '--js-flags=--expose-gc --no-liftoff',
+const browser = await launchBrowser(['--enable-precise-memory-info',
+  '--js-flags=--expose-gc --no-liftoff --min-semi-space-size=64 --max-semi-space-size=64',
   '--disable-frame-rate-limit', '--disable-gpu-vsync']);
 // The native window's picture: 540 x 960.
 const screen = { ...phone, deviceScaleFactor: 1.5 };
