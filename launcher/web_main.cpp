@@ -251,11 +251,15 @@ struct WebBench {
     for (int i = 0; i < kCalibrationReads; ++i) Launcher::BenchClockMs();
     const double perRead = std::max(0.0, (tc_js_heap_used(0) - calibrationStart) / kCalibrationReads);
     char js[200];
-    const int n = std::snprintf(
-        js, sizeof js,
-        ", JS heap %+.1f bytes per frame, %+.1f without the benchmark's %.1f clock reads a frame",
-        jsGrowth / frames, (jsGrowth - perRead * static_cast<double>(clockReads)) / frames,
-        static_cast<double>(clockReads) / frames);
+    // Drawn, the browser collects in the idle time between refreshes, and the growth undercounts
+    // by more than the clock's share: only the whole figure is given.
+    const int n = drawn ? std::snprintf(js, sizeof js, ", JS heap %+.1f bytes per frame", jsGrowth / frames)
+                        : std::snprintf(js, sizeof js,
+                                        ", JS heap %+.1f bytes per frame, %+.1f without the benchmark's %.1f "
+                                        "clock reads a frame",
+                                        jsGrowth / frames,
+                                        (jsGrowth - perRead * static_cast<double>(clockReads)) / frames,
+                                        static_cast<double>(clockReads) / frames);
     if (drawn && calls > 1 && n > 0)
       std::snprintf(js + n, sizeof js - static_cast<std::size_t>(n), ", a display refresh every %.3f ms",
                     (lastCall - firstCall) * 1000.0 / static_cast<double>(calls - 1));

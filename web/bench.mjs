@@ -5,11 +5,13 @@
 //             window's figure natively); the line adds how often the refresh came
 //   headless  the game's frame alone (--headless)
 //   gather    the game's frame and the renderer's gathering into no device (--headless --gather)
-//   play      no benchmark: the game playing itself (?autoplay), and the JavaScript heap's growth
-//             per frame over eight seconds of its frames
+//   play      no benchmark: the game playing itself (?autoplay), and over eight seconds of its
+//             frames the JavaScript heap's growth per frame and what V8's sampling of
+//             allocations finds allocated per frame, collected or not
 // Every line ends with the JavaScript heap's growth over the measured frames, after a full
-// collection before them, whole and without the benchmark's own clock reads (a number each): the
-// glue between the game and the browser allocates nothing per frame.
+// collection before them; headless, also without the benchmark's own clock reads (a number
+// each). Drawn, the browser collects in its idle time between refreshes and the growth
+// undercounts; the play line's sampled figure counts what is collected too.
 import { closeBrowser, launchBrowser, openGame, phone, startServer, waitFor, waitFrames } from './tests/harness.js';
 
 const crowd = Number(process.argv[2] || 500);
@@ -52,6 +54,13 @@ try {
 async function play() {
   const page = await openGame(browser, '?autoplay', { viewport: screen });
   await waitFrames(page, 300, 60000);
+  // The browser collects in the idle time between refreshes, so the heap's growth undercounts:
+  // V8's sampling of allocations, the collected ones included, gives what the frames allocate.
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('HeapProfiler.enable');
+  await cdp.send('HeapProfiler.startSampling', {
+    samplingInterval: 64, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true,
+  });
   // Measured inside the page over one timer: waiting from here would poll the page, and each
   // poll leaves garbage of its own.
   const grown = await page.evaluate(() => new Promise((done) => {
@@ -61,7 +70,15 @@ async function play() {
       frames: window.tiltcrush.frames - frames, bytes: performance.memory.usedJSHeapSize - used,
     }), 8000);
   }));
+  const { profile } = await cdp.send('HeapProfiler.stopSampling');
   await page.close();
+  let sampled = 0;
+  const add = (node) => {
+    sampled += node.selfSize;
+    node.children.forEach(add);
+  };
+  add(profile.head);
   const perFrame = grown.bytes / grown.frames;
-  return `autoplay in the browser's canvas, ${grown.frames} frames: JS heap ${perFrame >= 0 ? '+' : ''}${perFrame.toFixed(1)} bytes per frame`;
+  return `autoplay in the browser's canvas, ${grown.frames} frames: JS heap ${perFrame >= 0 ? '+' : ''}` +
+    `${perFrame.toFixed(1)} bytes per frame, ${(sampled / grown.frames).toFixed(1)} allocated (sampled)`;
 }
