@@ -70,6 +70,12 @@ inline float LargestScale(const Matrix4& m) {
   const auto lengthSquared = [](const Vector4& axis) { return glm::dot(Vector3(axis), Vector3(axis)); };
   return std::sqrt(std::max({lengthSquared(m[0]), lengthSquared(m[1]), lengthSquared(m[2])}));
 }
+// The sign of a placement's determinant: -1 mirrored, 1 not, 0 flattened. A product's is the
+// product of its factors'.
+inline float Handedness(const Matrix4& m) {
+  const float det = glm::determinant(glm::mat3(m));
+  return det < 0 ? -1.0f : (det > 0 ? 1.0f : 0.0f);
+}
 }  // namespace Math
 
 }  // namespace Engine

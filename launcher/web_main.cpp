@@ -244,22 +244,23 @@ struct WebBench {
     const int64_t clockReads = Launcher::BenchClockReads() - clockReadsBefore;
     const Launcher::CrowdBenchReport r = bench->Report();
     const double frames = static_cast<double>(std::max<int64_t>(r.frames, 1));
-    // What the benchmark's own clock leaves, to tell the game's part: a read as the warm code
-    // does it, many times over (a collection meanwhile would show as nothing).
-    constexpr int kCalibrationReads = 1000;
-    const double calibrationStart = tc_js_heap_used(0);
-    for (int i = 0; i < kCalibrationReads; ++i) Launcher::BenchClockMs();
-    const double perRead = std::max(0.0, (tc_js_heap_used(0) - calibrationStart) / kCalibrationReads);
+    // Lines stay well under the buffer, so each part fits after the one before.
     char js[200];
-    // Drawn, the browser collects in the idle time between refreshes, and the growth undercounts
-    // by more than the clock's share: only the whole figure is given.
-    const int n = drawn ? std::snprintf(js, sizeof js, ", JS heap %+.1f bytes per frame", jsGrowth / frames)
-                        : std::snprintf(js, sizeof js,
-                                        ", JS heap %+.1f bytes per frame, %+.1f without the benchmark's %.1f "
-                                        "clock reads a frame",
-                                        jsGrowth / frames,
-                                        (jsGrowth - perRead * static_cast<double>(clockReads)) / frames,
-                                        static_cast<double>(clockReads) / frames);
+    int n = std::snprintf(js, sizeof js, ", JS heap %+.1f bytes per frame", jsGrowth / frames);
+    if (!drawn && n > 0) {
+      // What the benchmark's own clock leaves, to tell the game's part: a read as the warm code
+      // does it, many times over (a collection meanwhile would show as nothing). Drawn, the
+      // browser collects in the idle time between refreshes and the growth undercounts by more
+      // than the clock's share: only the whole figure is given.
+      constexpr int kCalibrationReads = 1000;
+      const double calibrationStart = tc_js_heap_used(0);
+      for (int i = 0; i < kCalibrationReads; ++i) Launcher::BenchClockMs();
+      const double perRead = std::max(0.0, (tc_js_heap_used(0) - calibrationStart) / kCalibrationReads);
+      std::snprintf(js + n, sizeof js - static_cast<std::size_t>(n),
+                    ", %+.1f without the benchmark's %.1f clock reads a frame",
+                    (jsGrowth - perRead * static_cast<double>(clockReads)) / frames,
+                    static_cast<double>(clockReads) / frames);
+    }
     if (drawn && calls > 1 && n > 0)
       std::snprintf(js + n, sizeof js - static_cast<std::size_t>(n), ", a display refresh every %.3f ms",
                     (lastCall - firstCall) * 1000.0 / static_cast<double>(calls - 1));

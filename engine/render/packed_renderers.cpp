@@ -53,8 +53,7 @@ void PackedRenderers::Place(MeshRenderer& renderer, const Matrix4& placement) {
 
 void PackedRenderers::SetPlacement(Entry& e, const Matrix4& placement) {
   e.placement = placement;
-  const float det = glm::determinant(glm::mat3(placement));
-  e.handedness = det < 0 ? -1.0f : (det > 0 ? 1.0f : 0.0f);
+  e.handedness = Math::Handedness(placement);
   if (!e.mesh) return;
   e.centre = Vector3(placement * Vector4((e.mesh->BoundsMin() + e.mesh->BoundsMax()) * 0.5f, 1));
   e.reach = e.mesh->BoundingRadius() * Math::LargestScale(placement);

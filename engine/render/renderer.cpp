@@ -252,9 +252,8 @@ struct PackedSpace {
 
   PackedSpace(const Matrix4& spaceWorld, const Matrix4& worldView) : world(spaceWorld) {
     view = AffineProduct(worldView, world);
+    handedness = Math::Handedness(world);
     const glm::mat3 m(world);
-    const float det = glm::determinant(m);
-    handedness = det < 0 ? -1.0f : (det > 0 ? 1.0f : 0.0f);
     const float l0 = glm::dot(m[0], m[0]);
     const float tolerance = 1e-5f * l0;
     similar = l0 > 0 && std::fabs(glm::dot(m[1], m[1]) - l0) <= tolerance &&
@@ -292,10 +291,12 @@ void Renderer::GatherPacked(const Camera& camera) {
       }
       if (!material) continue;
       const Vector3 centre = glm::mat3(space.view) * e.centre + Vector3(space.view[3]);
-      const Matrix4 model = AffineProduct(space.world, e.placement);
-      const float reach =
-          space.similar ? space.scale * e.reach : e.mesh->BoundingRadius() * Math::LargestScale(model);
+      // A stretched space, which no level is, places the copy first to measure its scale.
+      const float reach = space.similar ? space.scale * e.reach
+                                        : e.mesh->BoundingRadius() *
+                                              Math::LargestScale(AffineProduct(space.world, e.placement));
       if (!volume.TouchesInView(centre, reach)) continue;
+      const Matrix4 model = AffineProduct(space.world, e.placement);
       const float depth = centre.z;
       const Mesh* drawn = e.mesh->AtPixels(volume.PixelsAcross(reach, depth));
       const auto instance = static_cast<uint32_t>(instances_.size());
