@@ -8,9 +8,10 @@
 # has no FIFO, no device and no lock: there the last tab to write wins).
 target_link_options(tiltcrush_tests PRIVATE "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web_env.js" -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 # The tests' own sources and their link need no full optimisation (the libraries they test have
-# it): this halves the time CI spends on them.
+# it): this halves the time CI spends on them. Their whole-program step only turns what the
+# libraries left optimised into code (at the game's level it takes minutes on CI's two cores).
 target_compile_options(tiltcrush_tests PRIVATE -O1)
-target_link_options(tiltcrush_tests PRIVATE -O1)
+target_link_options(tiltcrush_tests PRIVATE -O1 -Wl,--lto-O0)
 set(web_test_filter "-*GlesBackend*:ScreenshotCheck.*:SoundCheck.*:UISampleCheck.*:*DeathTest*:SaveCrashTest.*:HostileFilesTest.SpecialFiles*:HostileFilesTest.APreferencesFifo*:HostileFilesTest.ASecondGame*:HostileFilesTest.TheClaim*:SavedDataTest.SpecialFiles*")
 set(web_test_shards 2)
 math(EXPR last_shard "${web_test_shards} - 1")
