@@ -5,9 +5,9 @@
 //             window's figure natively); the line adds how often the refresh came
 //   headless  the game's frame alone (--headless)
 //   gather    the game's frame and the renderer's gathering into no device (--headless --gather)
-//   play      no benchmark: the game playing itself (?autoplay), and over eight seconds of its
-//             frames the JavaScript heap's growth per frame and what V8's sampling of
-//             allocations finds allocated per frame, collected or not
+//   play      no benchmark: the game playing itself (?autoplay), and, after its first 1,500
+//             frames, over eight seconds of its frames the JavaScript heap's growth per frame
+//             and what V8's sampling of allocations finds allocated per frame, collected or not
 // Every line ends with the JavaScript heap's growth over the measured frames, after a full
 // collection before them; headless, also without the benchmark's own clock reads (a number
 // each). Drawn, the browser collects in its idle time between refreshes and the growth
@@ -53,7 +53,10 @@ try {
 
 async function play() {
   const page = await openGame(browser, '?autoplay', { viewport: screen });
-  await waitFrames(page, 300, 60000);
+  // Measured after 1,500 frames (15-20 s): the browser compiles a WebAssembly function at its
+  // first call, and over the first seconds that leaves several hundred bytes a frame on the
+  // heap, which are no frame's.
+  await waitFrames(page, 1500, 180000);
   // The browser collects in the idle time between refreshes, so the heap's growth undercounts:
   // V8's sampling of allocations, the collected ones included, gives what the frames allocate.
   const cdp = await page.target().createCDPSession();
