@@ -25,12 +25,15 @@ const query = {
 
 // Exact heap figures and a page that may ask for a collection; a young generation of 64 MB, so
 // no collection during the measured frames hides garbage they leave (the default one, a
-// megabyte or so, is swept every few seconds of play); the module compiled optimised at once
-// rather than tiered up while it runs; the display's refresh unbound, so a drawn frame is timed
-// by what it costs, not by the 60 Hz it would wait for.
+// megabyte or so, is swept every few seconds of play); the module compiled whole and optimised
+// before it runs (by default the browser compiles each function at its first call, with a quick
+// compiler first, and that compiling leaves garbage on the heap: in a drawn line's frames for
+// its first half minute, as a level rarely ends there and some code first runs late); the
+// display's refresh unbound, so a drawn frame is timed by what it costs, not by the 60 Hz it
+// would wait for.
 const server = await startServer();
 const browser = await launchBrowser(['--enable-precise-memory-info',
-  '--js-flags=--expose-gc --no-liftoff --min-semi-space-size=64 --max-semi-space-size=64',
+  '--js-flags=--expose-gc --no-liftoff --no-wasm-lazy-compilation --min-semi-space-size=64 --max-semi-space-size=64',
   '--disable-frame-rate-limit', '--disable-gpu-vsync']);
 // The native window's picture: 540 x 960.
 const screen = { ...phone, deviceScaleFactor: 1.5 };
@@ -53,9 +56,8 @@ try {
 
 async function play() {
   const page = await openGame(browser, '?autoplay', { viewport: screen });
-  // Measured after 1,500 frames (15-20 s): the browser compiles a WebAssembly function at its
-  // first call, and over the first seconds that leaves several hundred bytes a frame on the
-  // heap, which are no frame's.
+  // Measured after 1,500 frames (15-20 s): over the first seconds the page's own JavaScript is
+  // still being compiled, and that leaves garbage on the heap which is no frame's.
   await waitFrames(page, 1500, 180000);
   // The browser collects in the idle time between refreshes, so the heap's growth undercounts:
   // V8's sampling of allocations, the collected ones included, gives what the frames allocate.
