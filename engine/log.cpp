@@ -5,6 +5,23 @@
 
 #include "engine/object.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// clang-format off
+// Standard error reaches the browser's console as warnings, every line of it: a tester filtering
+// the console by level would find the game's information among its warnings. Outside a page
+// (under node) the lines go to standard error as natively.
+EM_JS(void, tc_console_write, (int level, const char* prefix, const char* text, int size), {
+  const line = UTF8ToString(prefix) + UTF8ToString(text, size);
+  if (typeof document === "undefined") err(line);
+  else if (level === 2) console.error(line);
+  else if (level === 1) console.warn(line);
+  else console.log(line);
+});
+// clang-format on
+#endif
+
 namespace Engine {
 namespace {
 
@@ -31,14 +48,20 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+void WriteConsole(LogLevel level, std::string_view text) {
+#ifdef __EMSCRIPTEN__
+  tc_console_write(static_cast<int>(level), Prefix(level), text.data(), static_cast<int>(text.size()));
+#else
+  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+#endif
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
   auto& state = State();
   LogEntry entry{level, std::string(text), context ? context->GetInstanceID() : 0};
-  if (state.consoleEnabled && level >= state.consoleLevel) {
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-  }
+  if (state.consoleEnabled && level >= state.consoleLevel) WriteConsole(level, text);
   // A sink may remove itself while being written to; walk a copy of the pointers.
   const auto sinks = state.sinks;
   for (LogSink* sink : sinks) sink->Write(entry);

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  closeBrowser, decodePng, launchBrowser, openGame, saveArtifact, savedRecord, settingsButton, share, startServer,
+  closeBrowser, decodePng, launchBrowser, logText, openGame, saveArtifact, savedRecord, settingsButton, share, startServer,
   status, tapPlay, until, vibrationToggle, waitFor, waitFrames, waitScreen,
 } from './harness.js';
 
@@ -61,6 +61,9 @@ describe('the web game', () => {
     await tapPlay(page);
     // The tap on Play is felt: the light pulse of every control, through the browser's vibrator.
     assert.deepEqual(await page.evaluate(() => window.tcVibrations), [25]);
+    // And logged as the game's information, not as a warning.
+    assert.deepEqual(page.tiltcrushLog.filter((l) => /^Vibrate /.test(l.text)), [{ type: 'log', text: 'Vibrate SMALL' }],
+      logText(page));
     await new Promise((r) => setTimeout(r, 600));  // the ball settles on the floor
     const before = await status(page);
     // As the native game test drags: from a little below the middle, up a sixth of the screen.
@@ -102,7 +105,7 @@ describe('the web game', () => {
     assert.equal(s.savedLevel, 1, 'level 2 is next');
     const record = JSON.parse(await savedRecord(page));
     assert.ok(record.inventory && Array.isArray(record.inventory.keys), `a whole record: ${JSON.stringify(record)}`);
-    assert.ok(!page.tiltcrushLog.some((line) => /could not|broken|unreadable/i.test(line)), page.tiltcrushLog.join('\n'));
+    assert.ok(!page.tiltcrushLog.some((l) => /could not|broken|unreadable/i.test(l.text)), logText(page));
     await page.close();
   });
 
@@ -119,8 +122,8 @@ describe('the web game', () => {
     await page.touchscreen.tap(settingsButton.x, settingsButton.y);
     await waitScreen(page, 'Settings');
     await page.touchscreen.tap(vibrationToggle.x, vibrationToggle.y);  // switched off: saved at once
-    await until(() => page.tiltcrushLog.some((line) => /could not be stored.*retrying/.test(line)),
-      'the refused save is logged');
+    await until(() => page.tiltcrushLog.some((l) => l.type === 'warn' && /could not be stored.*retrying/.test(l.text)),
+      'the refused save is logged, as a warning');
     // Meanwhile the browser keeps the record as it was before: another page reads it whole.
     const meanwhile = await openGame(browser);
     await waitFrames(meanwhile, 5, 30000);

@@ -85,9 +85,10 @@ export async function openGame(browser, query = '', { newWindow = false, locale 
     }, locale);
   }
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  // Each line with the console's level for it: 'log', 'warn', 'error', or 'page error'.
   page.tiltcrushLog = [];
-  page.on('console', (m) => page.tiltcrushLog.push(m.text()));
-  page.on('pageerror', (e) => page.tiltcrushLog.push(`page error: ${e.message}`));
+  page.on('console', (m) => page.tiltcrushLog.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => page.tiltcrushLog.push({ type: 'page error', text: e.message }));
   await page.goto(`${origin}/tiltcrush.html${query}`);
   return page;
 }
@@ -109,7 +110,7 @@ export async function waitFor(page, predicate, what, timeout = 60000, arg = unde
     await page.waitForFunction(predicate, { timeout, polling: 100 }, arg);
   } catch (e) {
     const s = await status(page).catch(() => null);
-    throw new Error(`${what}: not within ${timeout} ms (status ${JSON.stringify(s)})\n${page.tiltcrushLog.join('\n')}`);
+    throw new Error(`${what}: not within ${timeout} ms (status ${JSON.stringify(s)})\n${logText(page)}`);
   }
 }
 
@@ -157,6 +158,10 @@ export const playButton = { x: phone.width * 0.5, y: phone.height * 0.728 };
 
 export const settingsButton = { x: 63, y: 40 };
 export const vibrationToggle = { x: 180, y: 267 };  // on the Settings screen
+
+export function logText(page) {
+  return page.tiltcrushLog.map((l) => `${l.type}: ${l.text}`).join('\n');
+}
 
 // Polls a condition on the test's side (the page's console, say).
 export async function until(condition, what, timeout = 10000) {
