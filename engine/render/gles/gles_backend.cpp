@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/log.h"
+#include "engine/object.h"
 #include "engine/render/gles/gles_shaders.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -279,8 +280,13 @@ struct GlesRenderBackend::Gpu {
   GLuint shadowFramebuffer = 0;
   bool shadowMapReady = false;
   bool shadowMapBroken = false;
-  std::unordered_map<const Mesh*, MeshEntry> meshes;
-  std::unordered_map<int32_t, TextureEntry> textures;
+  // A mesh or texture freed for want of use comes back when something draws it again (the
+  // blast of a bomb a minute later): its entry comes from the recycled blocks, not the heap.
+  template <class Key, class Entry>
+  using Cache = std::unordered_map<Key, Entry, std::hash<Key>, std::equal_to<Key>,
+                                   RecycledAllocator<std::pair<const Key, Entry>>>;
+  Cache<const Mesh*, MeshEntry> meshes;
+  Cache<int32_t, TextureEntry> textures;
 
   // The user interface: its mesh streams into buffers that keep their size, and the font
   // atlas's pages stay on the GPU, updated by their changed regions.
