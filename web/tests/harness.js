@@ -57,9 +57,12 @@ export async function launchBrowser(extraArgs = []) {
   args.push('--autoplay-policy=no-user-gesture-required');
   // Chromium's sandbox cannot start for root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // A wait for the page (waitFor) is one protocol call that lasts as long as the wait: the calls'
+  // time limit stands above the longest wait asked for (the benchmark's report, ten minutes),
+  // or that wait would end at the limit, reported as the page never getting there.
   const browser = await puppeteer.launch({
     executablePath: process.env.TILTCRUSH_CHROMIUM || '/usr/bin/chromium',
-    headless: true, userDataDir: profile, args, protocolTimeout: 120000,
+    headless: true, userDataDir: profile, args, protocolTimeout: 660000,
   });
   browser.tiltcrushProfile = profile;
   return browser;
