@@ -280,8 +280,8 @@ struct GlesRenderBackend::Gpu {
   GLuint shadowFramebuffer = 0;
   bool shadowMapReady = false;
   bool shadowMapBroken = false;
-  // A mesh or texture freed for want of use comes back when something draws it again (the
-  // blast of a bomb a minute later): its entry comes from the recycled blocks, not the heap.
+  // A mesh or texture freed for want of use comes back when something draws it again, as
+  // effects seen now and then do: its entry comes from the recycled blocks, not the heap.
   template <class Key, class Entry>
   using Cache = std::unordered_map<Key, Entry, std::hash<Key>, std::equal_to<Key>,
                                    RecycledAllocator<std::pair<const Key, Entry>>>;
